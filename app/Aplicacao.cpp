@@ -1,7 +1,7 @@
 #include "app/Aplicacao.h"
 
-#include "app/Dialogos.h"
-#include "app/Erro.h"
+#include "comum/Dialogos.h"
+#include "comum/Erro.h"
 
 #include <QStyle>
 #include <QStyleFactory>

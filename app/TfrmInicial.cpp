@@ -1,7 +1,7 @@
 #include "app/TfrmInicial.h"
 
-#include "app/Dialogos.h"
-#include "app/Erro.h"
+#include "comum/Dialogos.h"
+#include "comum/Erro.h"
 #include "app/GradePrecos.h"
 #include "app/ReceptorTeclas.h"
 #include "app/Temporizador.h"

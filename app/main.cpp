@@ -1,5 +1,5 @@
 #include "app/Aplicacao.h"
-#include "app/Dialogos.h"
+#include "app/DialogosQt.h"
 #include "app/TfrmInicial.h"
 
 int main(int argc, char** argv)

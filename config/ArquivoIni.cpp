@@ -1,6 +1,6 @@
 #include "config/ArquivoIni.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "config/Windows1252.h"
 
 #include <QFile>

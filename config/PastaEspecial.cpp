@@ -1,6 +1,6 @@
 #include "config/PastaEspecial.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 
 #include <QDir>
 #include <QFileInfo>

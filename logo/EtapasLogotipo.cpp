@@ -1,7 +1,7 @@
 #include "logo/EtapasLogotipo.h"
 
-#include "app/Dialogos.h"
-#include "app/Erro.h"
+#include "comum/Dialogos.h"
+#include "comum/Erro.h"
 #include "config/PastaEspecial.h"
 #include "logo/Imagem.h"
 #include "logo/QuadroLogotipo.h"

@@ -1,6 +1,6 @@
 #include "logo/Imagem.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 
 #include <QBuffer>
 #include <QHash>

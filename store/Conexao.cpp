@@ -1,6 +1,6 @@
 #include "store/Conexao.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "config/ArquivoIni.h"
 #include "store/MensagemBanco.h"
 #include "store/StringOdbc.h"

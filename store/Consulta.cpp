@@ -1,6 +1,6 @@
 #include "store/Consulta.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "store/Conexao.h"
 #include "store/MensagemBanco.h"
 

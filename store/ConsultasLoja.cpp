@@ -1,6 +1,6 @@
 #include "store/ConsultasLoja.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "store/Consulta.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "store/MensagemBanco.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 
 #include <QSqlError>
 #include <QUrl>

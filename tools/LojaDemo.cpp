@@ -1,6 +1,6 @@
 #include "tools/LojaDemo.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "config/Windows1252.h"
 #include "store/EsquemaLoja.h"
 

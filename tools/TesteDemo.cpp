@@ -1,4 +1,4 @@
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "config/ArquivoIni.h"
 #include "config/Configuracao.h"
 #include "config/PastaEspecial.h"

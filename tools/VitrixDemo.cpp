@@ -1,4 +1,4 @@
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "tools/CatalogoDemo.h"
 #include "tools/LojaDemo.h"
 

@@ -1,4 +1,4 @@
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "store/Conexao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"

@@ -1,4 +1,4 @@
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "app/GradePrecos.h"
 #include "app/Temporizador.h"
 #include "tests/support/JanelaTeste.h"

@@ -1,4 +1,4 @@
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "config/ArquivoIni.h"
 #include "tests/support/PastaConfiguracaoTeste.h"
 

@@ -1,4 +1,4 @@
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "logo/Imagem.h"
 #include "tests/support/ImagensTeste.h"
 

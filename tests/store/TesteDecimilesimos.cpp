@@ -1,4 +1,4 @@
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "store/ConsultasLoja.h"
 
 #include <QTest>

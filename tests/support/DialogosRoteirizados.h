@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Dialogos.h"
+#include "comum/Dialogos.h"
 
 #include <QQueue>
 #include <QStringList>

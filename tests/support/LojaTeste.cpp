@@ -1,6 +1,6 @@
 #include "tests/support/LojaTeste.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "tests/support/ServidorPostgres.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 #include "store/Conexao.h"
 #include "store/StringOdbc.h"
 

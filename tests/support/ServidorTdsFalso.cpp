@@ -1,6 +1,6 @@
 #include "tests/support/ServidorTdsFalso.h"
 
-#include "app/Erro.h"
+#include "comum/Erro.h"
 
 #include <QByteArray>
 #include <QtEndian>

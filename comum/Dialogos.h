@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 // Every modal box and prompt of the station goes through here, so that tests can answer them.
 class Dialogos {
 public:
@@ -19,21 +17,4 @@ public:
     virtual bool PedirTexto(const QString& titulo, const QString& rotulo, QString& valor) = 0;
     // Modal open-file dialog; filtros in Qt's syntax, the first one selected. Empty when cancelled.
     virtual QString EscolherArquivo(const QStringList& filtros) = 0;
-};
-
-// The real boxes, with Qt's dialogs.
-class DialogosQt : public Dialogos {
-public:
-    explicit DialogosQt(QWidget* dono = nullptr)
-        : m_Dono(dono)
-    { }
-    void DefinirDono(QWidget* dono) { m_Dono = dono; }
-
-    void MostrarErro(const QString& mensagem) override;
-    void MostrarErroFatal(const QString& mensagem) override;
-    bool PedirTexto(const QString& titulo, const QString& rotulo, QString& valor) override;
-    QString EscolherArquivo(const QStringList& filtros) override;
-
-private:
-    QWidget* m_Dono;
 };

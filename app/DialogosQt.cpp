@@ -1,4 +1,4 @@
-#include "app/Dialogos.h"
+#include "app/DialogosQt.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "app/Erro.h"
+#include "comum/Erro.h"
 
 ErroAplicacao::ErroAplicacao(const QString& mensagem)
     : m_Mensagem(Aparado(mensagem))
