@@ -52,14 +52,6 @@ QFont FonteNegrito(int pixels)
 
 } // namespace
 
-std::function<void(const QString&)> TfrmInicial::RegistroHandlers;
-
-void TfrmInicial::RegistrarHandler(const QString& nome)
-{
-    if (RegistroHandlers)
-        RegistroHandlers(nome);
-}
-
 float AlturaPainelBaixo(int alturaCliente)
 {
     return static_cast<float>(static_cast<double>(alturaCliente) / 1.7);
@@ -164,7 +156,6 @@ void TfrmInicial::MontarPainelBaixo()
 
 void TfrmInicial::FormCreate()
 {
-    RegistrarHandler(QStringLiteral("FormCreate"));
     PastaConfiguracao = PastaDaConfiguracao();
     Conexao = std::make_unique<::Conexao>(PastaConfiguracao);
     qryTmp = std::make_unique<Consulta>(*Conexao);
@@ -181,13 +172,11 @@ void TfrmInicial::FormCreate()
 
 void TfrmInicial::FormResize()
 {
-    RegistrarHandler(QStringLiteral("FormResize"));
     AjustarTela();
 }
 
 void TfrmInicial::FormShow()
 {
-    RegistrarHandler(QStringLiteral("FormShow"));
     TimerPasse->Desligar();
     TimerMensagem->Desligar();
 }
@@ -195,7 +184,6 @@ void TfrmInicial::FormShow()
 void TfrmInicial::FormActivate()
 {
     OnActivate = nullptr;
-    RegistrarHandler(QStringLiteral("FormActivate"));
     int espera = 0;
     QString logotipo;
     LerConfiguracao(espera, logotipo);

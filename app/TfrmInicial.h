@@ -28,6 +28,15 @@ public:
     // The application activating its main window: runs the OnActivate binding, if any.
     void Ativar();
 
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+
+private:
+    // The window tests read the controls and held state, and drive the handlers, through this one class.
+    friend class VisaoJanela;
+
     void FormCreate();
     void FormResize();
     void FormShow();
@@ -81,16 +90,6 @@ public:
     QColor CorRotulo() const;
     void DefinirLocalidade(const QLocale& localidade) { m_Localidade = localidade; }
 
-    // Called with the name of each start-up handler as it runs, so that their order can be checked.
-    static std::function<void(const QString&)> RegistroHandlers;
-
-protected:
-    void resizeEvent(QResizeEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
-
-private:
-    static void RegistrarHandler(const QString& nome);
     void MontarControles();
     void MontarPainelBaixo();
     void CompletarCodigo();

@@ -61,10 +61,7 @@ QString PedirSenha(Dialogos& dialogos)
 
 bool UsuarioPodeConfigurar(const QString& senha, Consulta& qryTmp, Dialogos& dialogos)
 {
-    auto fim = qScopeGuard([&qryTmp] {
-        qryTmp.Fechar();
-        qryTmp.LimparSql();
-    });
+    auto fim = qScopeGuard([&qryTmp] { qryTmp.Fechar(); });
     const std::optional<int> nivel = ConsultarNivelUsuario(qryTmp, senha);
     if (!nivel) {
         dialogos.MostrarErro(QStringLiteral("Usuário não localizado."));

@@ -11,6 +11,6 @@ class QuadroLogotipo;
 void CarregarImagemLogotipo(
     const QString& caminho, QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogos& dialogos);
 
-// Ctrl+K: the password prompt, the access check (qryTmp closed and cleared after it), the file
+// Ctrl+K: the password prompt, the access check (qryTmp closed after it), the file
 // choice and its load into the logo. The chosen path to store, or empty when nothing changed.
 QString EscolherNovoLogotipo(QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogos& dialogos);

@@ -22,9 +22,6 @@ public:
     void Abrir();
     bool Aberta() const;
     QSqlDatabase Banco() const;
-    // How many queries were sent over this connection, for tests that check none was.
-    int ConsultasEnviadas() const { return m_ConsultasEnviadas; }
-    void ContarConsulta() { ++m_ConsultasEnviadas; }
 
 private:
     QString ArquivoDefinicoes() const;
@@ -36,5 +33,4 @@ private:
     ListaParametros m_Params;
     QString m_NomeConexao;
     QString m_DefinicaoAusente; // a bare server name with no section in conexoes.ini
-    int m_ConsultasEnviadas = 0;
 };
