@@ -5,7 +5,6 @@
 #include "app/Temporizador.h"
 #include "comum/Dialogos.h"
 #include "comum/Erro.h"
-#include "config/ArquivoIni.h"
 #include "config/Configuracao.h"
 #include "config/PastaEspecial.h"
 #include "logo/EtapasLogotipo.h"
@@ -19,7 +18,6 @@
 #include "store/TextoConexao.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -227,23 +225,19 @@ bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos)
 
 void TfrmInicial::LerConfiguracao(int& Espera, QString& Logotipo)
 {
-    const Configuracao configuracao = ::LerConfiguracao(PastaConfiguracao);
-    NomeServidor = configuracao.NomeServidor;
-    NomeBanco = configuracao.NomeBanco;
-    UsuarioBanco = configuracao.UsuarioBanco;
-    SenhaBanco = configuracao.SenhaBanco;
-    UsaAutenticacaoWindows = configuracao.UsaAutenticacaoWindows;
-    AceitaQualquerCodigo = configuracao.AceitaQualquerCodigo;
-    Espera = configuracao.Espera;
-    Logotipo = configuracao.Logotipo;
+    m_Configuracao = ::LerConfiguracao(PastaConfiguracao);
+    Espera = m_Configuracao.Espera;
+    Logotipo = m_Configuracao.Logotipo;
 }
 
 void TfrmInicial::AbrirConexao()
 {
     // The window just shown paints before the wait for the server.
     QApplication::processEvents();
-    AbrirConexaoEstacao(
-        *Conexao, TextoConexao(NomeServidor, NomeBanco, UsuarioBanco, SenhaBanco, UsaAutenticacaoWindows));
+    const Configuracao& lida = m_Configuracao;
+    AbrirConexaoEstacao(*Conexao,
+        TextoConexao(lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco,
+            lida.UsaAutenticacaoWindows));
 }
 
 void TfrmInicial::AjustarTela()
@@ -299,7 +293,7 @@ void TfrmInicial::FormKeyUp(quint16& Key, QChar& KeyChar, Qt::KeyboardModifiers)
             SairTelaCheia();
         else
             close();
-    } else if (EhDigito(KeyChar) || (AceitaQualquerCodigo && EhLetraOuDigito(KeyChar))) {
+    } else if (EhDigito(KeyChar) || (m_Configuracao.AceitaQualquerCodigo && EhLetraOuDigito(KeyChar))) {
         CodigoDigitado.append(KeyChar);
     } else if (Key == TeclaEnter) {
         CompletarCodigo();
@@ -312,7 +306,7 @@ void TfrmInicial::CompletarCodigo()
 {
     if (CodigoDigitado.isEmpty())
         return;
-    if (!AceitaQualquerCodigo && !CodigoBarrasValido(CodigoDigitado)) {
+    if (!m_Configuracao.AceitaQualquerCodigo && !CodigoBarrasValido(CodigoDigitado)) {
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" inválido"));
         CodigoDigitado.clear();
         return;
@@ -428,7 +422,9 @@ void TfrmInicial::Iniciar()
 
 void TfrmInicial::CarregarLogotipo(const QString& caminho)
 {
-    CarregarImagemLogotipo(caminho, *Logotipo, *qryTmp, m_Dialogos);
+    const QImage imagem = ImagemLogotipoInicial(caminho, *qryTmp, m_Dialogos);
+    if (!imagem.isNull())
+        Logotipo->DefinirImagem(imagem);
     if (Logotipo->ImagemVazia())
         RemoverAreaLogotipo();
     qryTmp->Fechar();
@@ -442,12 +438,12 @@ void TfrmInicial::FormKeyDown(quint16& Key, QChar&, Qt::KeyboardModifiers Shift)
 
 void TfrmInicial::ConfigurarLogotipo()
 {
-    const QString arquivo = EscolherNovoLogotipo(*Logotipo, *qryTmp, m_Dialogos);
-    if (arquivo.isEmpty())
+    const std::optional<NovoLogotipo> novo = EscolherNovoLogotipo(*qryTmp, m_Dialogos);
+    if (!novo)
         return;
-    ArquivoIni(ArquivoConfiguracao(PastaConfiguracao))
-        .EscreverTexto(
-            QStringLiteral("Vitrix"), QStringLiteral("Logotipo"), QDir::toNativeSeparators(arquivo));
+    // Shown even when storing it fails.
+    Logotipo->DefinirImagem(novo->Imagem);
+    GravarLogotipo(PastaConfiguracao, novo->Caminho);
 }
 
 void TfrmInicial::resizeEvent(QResizeEvent* evento)

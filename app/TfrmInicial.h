@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Configuracao.h"
 #include "lookup/ListaPrecos.h"
 
 #include <QLocale>
@@ -75,12 +76,7 @@ private:
 
     // Held state of the run.
     QString PastaConfiguracao;
-    QString NomeServidor;
-    QString NomeBanco;
-    QString UsuarioBanco;
-    QString SenhaBanco;
-    bool UsaAutenticacaoWindows = false;
-    bool AceitaQualquerCodigo = false;
+    Configuracao m_Configuracao; // as read at the first activation, the password included
     QString CodigoDigitado;
     const ListaPrecos& Linhas() const { return m_Linhas; }
     qint64 TotalGeral() const { return m_Linhas.TotalGeral(); }
