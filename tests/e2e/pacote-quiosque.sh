@@ -8,7 +8,7 @@
 # Usage: pacote-quiosque.sh <build folder> <vitrix_demo> <artifacts folder>
 source "$(dirname "$0")/comum.sh"
 
-E2E_NOME=pacote-quiosque
+E2E_NOME="pacote-quiosque"
 E2E_ARTEFATOS=$3
 PACOTE_INSTALADO=""
 USUARIO_CRIADO=""
