@@ -2,6 +2,7 @@
 #include "config/PastaEspecial.h"
 #include "tests/support/PastaConfiguracaoTeste.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +16,7 @@ private slots:
     void LerConfiguracao_chavesNaSecaoErrada();
     void LerConfiguracao_modoDoCodigo_data();
     void LerConfiguracao_modoDoCodigo();
+    void LerConfiguracao_exemploDoPacote();
 };
 
 void TesteConfiguracao::LerConfiguracao_completa()
@@ -102,6 +104,26 @@ void TesteConfiguracao::LerConfiguracao_modoDoCodigo()
 
     QCOMPARE(configuracao.AceitaQualquerCodigo, aceitaQualquerCodigo);
     QCOMPARE(configuracao.UsaAutenticacaoWindows, usaAutenticacaoWindows);
+}
+
+// The annotated example that the package installs must read as its comments say, comments and all.
+void TesteConfiguracao::LerConfiguracao_exemploDoPacote()
+{
+    QFile exemplo(QStringLiteral(VITRIX_EXEMPLO_VELMOR));
+    QVERIFY2(exemplo.open(QIODevice::ReadOnly), qPrintable(exemplo.fileName()));
+    PastaConfiguracaoTeste pasta;
+    pasta.EscreverIni(exemplo.readAll());
+
+    const Configuracao configuracao = LerConfiguracao(PastaDaConfiguracao());
+
+    QCOMPARE(configuracao.NomeServidor, u"SRV01\\SQLEXPRESS"_s);
+    QCOMPARE(configuracao.NomeBanco, u"LOJA"_s);
+    QCOMPARE(configuracao.UsuarioBanco, u"vitrix"_s);
+    QCOMPARE(configuracao.SenhaBanco, u"secret"_s);
+    QCOMPARE(configuracao.UsaAutenticacaoWindows, false);
+    QCOMPARE(configuracao.AceitaQualquerCodigo, false);
+    QCOMPARE(configuracao.Espera, 30);
+    QCOMPARE(configuracao.Logotipo, u"/srv/loja/logo.png"_s);
 }
 
 QTEST_GUILESS_MAIN(TesteConfiguracao)
