@@ -43,7 +43,7 @@ encerrar_sessao()
     local pid
     [[ -n "$ESTACAO_PID" ]] && kill "$ESTACAO_PID" 2>/dev/null
     if [[ -n "$SESSAO_PID" ]]; then
-        for pid in $(pgrep -P "$SESSAO_PID" 2>/dev/null); do
+        for pid in $(cat /proc/"$SESSAO_PID"/task/*/children 2>/dev/null); do
             kill "$pid" 2>/dev/null || true
         done
         kill "$SESSAO_PID" 2>/dev/null || true
