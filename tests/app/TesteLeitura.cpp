@@ -48,6 +48,7 @@ private slots:
     void erroDoBancoNaConsulta();
     void teclasQueNaoEntramNoCodigo();
     void repeticaoDeTeclaESoltarDepoisDoShift();
+    void repeticaoComOInstanteDoAperto();
     void codigoEnorme();
     void temporizadoresReais();
 
@@ -333,6 +334,35 @@ void TesteLeitura::repeticaoDeTeclaESoltarDepoisDoShift()
     enviar(QEvent::KeyPress, Qt::Key_A, QStringLiteral("A"), false, 3000, Qt::ShiftModifier);
     enviar(QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"), false, 3050);
     QCOMPARE(tela.CodigoDigitado, QStringLiteral("aaaA"));
+}
+
+void TesteLeitura::repeticaoComOInstanteDoAperto()
+{
+    auto janela = NovaJanela();
+    TfrmInicial& tela = **janela;
+    QWindow* alvo = tela.windowHandle();
+    auto enviar = [alvo](QEvent::Type tipo, bool repeticao, ulong instante) {
+        QKeyEvent evento(tipo, Qt::Key_8, {}, 17, 0, 0, QStringLiteral("8"), repeticao);
+        evento.setTimestamp(instante);
+        QCoreApplication::sendEvent(alvo, &evento);
+    };
+    // Qt on Wayland repeats a held key itself: the repeats come after the keyboard's repeat delay,
+    // all stamped with the press's time.
+    enviar(QEvent::KeyPress, false, 5000);
+    QTest::qWait(600);
+    for (int vez = 0; vez < 3; ++vez) {
+        enviar(QEvent::KeyRelease, true, 5000);
+        enviar(QEvent::KeyPress, true, 5000);
+        QTest::qWait(40);
+    }
+    enviar(QEvent::KeyRelease, false, 5720);
+    QCOMPARE(tela.CodigoDigitado, QStringLiteral("8"));
+    // A scanner's "88" a moment later, all its events with one time and arriving at once.
+    enviar(QEvent::KeyPress, false, 6000);
+    enviar(QEvent::KeyRelease, true, 6000);
+    enviar(QEvent::KeyPress, true, 6000);
+    enviar(QEvent::KeyRelease, false, 6000);
+    QCOMPARE(tela.CodigoDigitado, QStringLiteral("888"));
 }
 
 void TesteLeitura::codigoEnorme()

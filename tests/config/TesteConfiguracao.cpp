@@ -2,6 +2,7 @@
 #include "config/PastaEspecial.h"
 #include "tests/support/PastaConfiguracaoTeste.h"
 
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +18,7 @@ private slots:
     void LerArquivoConfiguracao_modoDoCodigo();
     void GravarLogotipo_data();
     void GravarLogotipo();
+    void LerArquivoConfiguracao_exemploDoPacote();
 };
 
 void TesteConfiguracao::LerArquivoConfiguracao_completa()
@@ -128,6 +130,26 @@ void TesteConfiguracao::GravarLogotipo()
     ::GravarLogotipo(PastaDaConfiguracao(), u"/loja/logo novo.png"_s);
     QTEST(pasta.LerIni(), "depois");
     QCOMPARE(LerArquivoConfiguracao(PastaDaConfiguracao()).Logotipo, u"/loja/logo novo.png"_s);
+}
+
+// The annotated example that the package installs must read as its comments say, comments and all.
+void TesteConfiguracao::LerArquivoConfiguracao_exemploDoPacote()
+{
+    QFile exemplo(QStringLiteral(VITRIX_EXEMPLO_VELMOR));
+    QVERIFY2(exemplo.open(QIODevice::ReadOnly), qPrintable(exemplo.fileName()));
+    PastaConfiguracaoTeste pasta;
+    pasta.EscreverIni(exemplo.readAll());
+
+    const Configuracao configuracao = LerArquivoConfiguracao(PastaDaConfiguracao());
+
+    QCOMPARE(configuracao.NomeServidor, u"SRV01\\SQLEXPRESS"_s);
+    QCOMPARE(configuracao.NomeBanco, u"LOJA"_s);
+    QCOMPARE(configuracao.UsuarioBanco, u"vitrix"_s);
+    QCOMPARE(configuracao.SenhaBanco, u"secret"_s);
+    QCOMPARE(configuracao.UsaAutenticacaoWindows, false);
+    QCOMPARE(configuracao.AceitaQualquerCodigo, false);
+    QCOMPARE(configuracao.Espera, 30);
+    QCOMPARE(configuracao.Logotipo, u"/srv/loja/logo.png"_s);
 }
 
 QTEST_GUILESS_MAIN(TesteConfiguracao)

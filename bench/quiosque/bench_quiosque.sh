@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The installed kiosk session on the demo store: from the compositor's start to the waiting screen painted,
+# and the station's peak resident memory under Wayland (the kiosk session on sway's headless backend) and
+# under X (Xvfb, same screen size), after the same scans. Prints a table.
+# The screen counts as painted at the first screenshot (grim, polled as fast as it runs) equal to the settled
+# waiting screen: it was painted after the start of the screenshot before it and by the start of that one.
+# Needs root (the session runs as the user vitrix) and the package installed: apt-get install ./build/vitrix_*.deb
+# Usage: bench_quiosque.sh <vitrix_demo> [rounds]
+set -euo pipefail
+
+demo_exe=$(realpath "$1")
+rodadas=${2:-5}
+[[ $(id -u) -eq 0 ]] || { echo "Run as root: the kiosk session runs as the user vitrix." >&2; exit 1; }
+[[ -x /usr/libexec/vitrix/vitrix-quiosque ]] ||
+    { echo "Install the package first: apt-get install ./build/vitrix_*.deb" >&2; exit 1; }
+for ferramenta in sway swaymsg grim wtype Xvfb xdotool md5sum; do
+    command -v "$ferramenta" >/dev/null || { echo "$ferramenta is not installed" >&2; exit 1; }
+done
+
+temp=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-bench-quiosque.XXXXXX")
+chmod 755 "$temp"
+sessao_pid="" xvfb_pid="" estacao_pid=""
+encerrar()
+{
+    [[ -n "$estacao_pid" ]] && kill "$estacao_pid" 2>/dev/null
+    if [[ -n "$sessao_pid" ]]; then
+        for pid in $(pgrep -P "$sessao_pid" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
+        kill "$sessao_pid" 2>/dev/null || true
+    fi
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null || true
+    rm -rf "$temp"
+}
+trap encerrar EXIT
+
+"$demo_exe" "$temp/demo" >"$temp/relatorio.txt" 2>/dev/null
+sed -i 's/^Espera=[^\r]*/Espera=60/' "$temp/demo/VELMOR/velmor.ini"
+chown -R vitrix: "$temp/demo"
+mapfile -t codigos < <(grep -E '^[0-9]{8,13} .* [0-9]+\.[0-9]{2}$' "$temp/relatorio.txt" | head -n3 | awk '{print $1}')
+ausente=$(grep -E '^[0-9]{13} .*localizado' "$temp/relatorio.txt" | awk '{print $1}')
+export LC_ALL=C.UTF-8
+
+agora_ms()
+{
+    local t=${EPOCHREALTIME/[.,]/}
+    echo $((t / 1000))
+}
+
+pico_rss_kb()
+{
+    awk '/^VmHWM:/ {print $2}' "/proc/$1/status"
+}
+
+# The station's main window in sway's tree gives its pid.
+pid_estacao_sway()
+{
+    SWAYSOCK=$(ls "$temp"/runtime/sway-ipc.*.sock 2>/dev/null | head -n1) swaymsg -t get_tree -r 2>/dev/null |
+        tr -d ' \n' | grep -oE '"pid":[0-9]+,"app_id":"vitrix"' | head -n1 | tr -dc '0-9'
+}
+
+# Usage: rodada_wayland; prints "<ms to socket> <ms, last screenshot before> <ms, first screenshot of the
+# waiting screen> <peak RSS kB>".
+rodada_wayland()
+{
+    local runtime="$temp/runtime" quadros="$temp/quadros.txt" inicio t soquete="" hash ultimo
+    rm -rf "$runtime" && mkdir -p "$runtime" && chown vitrix: "$runtime" && chmod 700 "$runtime"
+    : >"$quadros"
+    export WAYLAND_DISPLAY="$runtime/wayland-1"
+    inicio=$(agora_ms)
+    setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_DIRS="$temp/demo" LC_ALL=C.UTF-8 \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        /usr/libexec/vitrix/vitrix-quiosque >"$temp/sessao.log" 2>&1 &
+    sessao_pid=$!
+    # Screenshots as fast as grim runs, for three seconds; the last one is the settled waiting screen.
+    while (($(agora_ms) - inicio < 3000)); do
+        t=$(agora_ms)
+        if [[ -S "$runtime/wayland-1" ]]; then
+            [[ -n "$soquete" ]] || soquete=$((t - inicio))
+            hash=$(grim -t ppm - 2>/dev/null | md5sum | cut -c1-32) && echo "$((t - inicio)) $hash" >>"$quadros"
+        fi
+    done
+    ultimo=$(tail -n1 "$quadros" | cut -d' ' -f2)
+    local antes pintado
+    read -r antes pintado <<<"$(awk -v h="$ultimo" '$2 == h {print (NR > 1 ? a : 0), $1; exit} {a = $1}' "$quadros")"
+    estacao_pid=$(pid_estacao_sway)
+    for codigo in "${codigos[@]}" "$ausente"; do
+        wtype -k Shift_L -s 60 "$codigo" -k Return
+        sleep 0.3
+    done
+    sleep 1
+    local rss
+    rss=$(pico_rss_kb "$estacao_pid")
+    wtype -k Shift_L -s 60 -k Escape
+    sleep 0.5
+    wtype -k Escape
+    wait "$sessao_pid" || true
+    sessao_pid="" estacao_pid=""
+    echo "$soquete $antes $pintado $rss"
+}
+
+# Usage: rodada_x; prints the station's peak RSS in kB under Xvfb after the same scans.
+rodada_x()
+{
+    local arquivo="$temp/display" fd janela="" limite
+    : >"$arquivo"
+    exec {fd}>"$arquivo"
+    Xvfb -displayfd "$fd" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    exec {fd}>&-
+    until grep -q '^[0-9]' "$arquivo"; do sleep 0.05; done
+    DISPLAY=":$(head -n1 "$arquivo" | tr -dc '0-9')"
+    export DISPLAY
+    (cd "$temp" && exec setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/bin:/bin \
+        HOME=/var/lib/vitrix DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$temp/runtime" XDG_CONFIG_DIRS="$temp/demo" \
+        LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb /usr/bin/vitrix) >/dev/null 2>&1 &
+    estacao_pid=$!
+    limite=$((SECONDS + 20))
+    while [[ -z "$janela" ]] && ((SECONDS < limite)); do
+        janela=$(xdotool search --onlyvisible --name '^Vitrix de preço$' 2>/dev/null | head -n1 || true)
+        sleep 0.1
+    done
+    sleep 2
+    xdotool windowfocus --sync "$janela"
+    for codigo in "${codigos[@]}" "$ausente"; do
+        xdotool type --delay 2 "$codigo"
+        xdotool key Return
+        sleep 0.3
+    done
+    sleep 1
+    pico_rss_kb "$estacao_pid"
+    xdotool key Escape
+    sleep 0.5
+    xdotool key Escape
+    wait "$estacao_pid" || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    estacao_pid="" xvfb_pid=""
+    unset DISPLAY
+}
+
+printf '%-6s %12s %24s %14s %10s\n' round "socket (ms)" "waiting screen (ms)" "RSS Wayland" "RSS X"
+soma_w=0 soma_x=0
+declare -a pintados=()
+for ((r = 1; r <= rodadas; r++)); do
+    read -r soquete antes pintado rss_w <<<"$(rodada_wayland)"
+    mkdir -p "$temp/runtime" && chown vitrix: "$temp/runtime"
+    rss_x=$(rodada_x)
+    printf '%-6s %12s %24s %11s kB %7s kB\n' "$r" "$soquete" "after $antes, by $pintado" "$rss_w" "$rss_x"
+    pintados+=("$pintado")
+    soma_w=$((soma_w + rss_w)) soma_x=$((soma_x + rss_x))
+done
+mediana=$(printf '%s\n' "${pintados[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
+media_w=$((soma_w / rodadas)) media_x=$((soma_x / rodadas))
+echo
+printf 'waiting screen, median of %d: by %s ms from the compositor'"'"'s start (target under 300 ms)\n' "$rodadas" "$mediana"
+awk -v w="$media_w" -v x="$media_x" 'BEGIN {
+    printf "peak RSS, mean: Wayland %d kB, X %d kB, Wayland/X = %.3f (target within 10 %%)\n", w, x, w / x }'

@@ -1,0 +1,60 @@
+# The Debian package: the station, its kiosk session, an example configuration and the package's papers.
+# tools/pacote.sh builds it into build/ with CPack.
+include(GNUInstallDirs)
+
+set(VITRIX_PACOTE ${CMAKE_CURRENT_SOURCE_DIR}/pacote)
+# Packaging needs only the station built, not the tests and benchmarks.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(VITRIX_DOC ${CMAKE_INSTALL_DATADIR}/doc/vitrix)
+
+# The changelog's first entry names the version being packaged.
+file(STRINGS ${VITRIX_PACOTE}/changelog VITRIX_CHANGELOG_TOPO LIMIT_COUNT 1)
+if(NOT VITRIX_CHANGELOG_TOPO MATCHES "^vitrix \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "pacote/changelog should start with an entry for version ${PROJECT_VERSION}")
+endif()
+
+# Debian wants the changelog and the manual page compressed at most, without a time stamp.
+function(vitrix_gzip origem destino)
+    add_custom_command(OUTPUT ${destino} COMMAND gzip -9nc ${origem} > ${destino} DEPENDS ${origem} VERBATIM)
+endfunction()
+vitrix_gzip(${VITRIX_PACOTE}/changelog ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz)
+vitrix_gzip(${VITRIX_PACOTE}/vitrix.1 ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/pacote)
+add_custom_target(vitrix_papeis ALL
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz)
+
+install(PROGRAMS ${VITRIX_PACOTE}/vitrix-quiosque DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vitrix)
+install(FILES ${VITRIX_PACOTE}/quiosque.sway DESTINATION ${CMAKE_INSTALL_DATADIR}/vitrix)
+install(FILES ${VITRIX_PACOTE}/vitrix-quiosque.service DESTINATION lib/systemd/system)
+install(FILES ${VITRIX_PACOTE}/copyright ${VITRIX_PACOTE}/velmor.ini README.md
+    ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz DESTINATION ${VITRIX_DOC})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vitrix)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Vitrix developers <vitrix@vitrix.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "self-service price-check station")
+set(CPACK_PACKAGE_DESCRIPTION "A customer scans a product and the station shows its description and
+price in large type, looked up in the store's SQL Server database, with a
+list and a running total that clear after an idle time.
+.
+The package holds a kiosk session, vitrix-quiosque.service (installed, not
+enabled), that runs the station alone on tty1 under the sway compositor as
+the system user vitrix.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# What the station loads at run time without linking it: the database and image plug-ins, the ODBC driver
+# for SQL Server, Qt's Wayland platform, the fonts, and the kiosk's compositor.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libqt6sql6-odbc, libqt6sql6-sqlite, tdsodbc, unixodbc, \
+qt6-image-formats-plugins, qt6-wayland, fonts-dejavu-core, sway")
+# The X11 session for machines where Wayland does not run.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xinit, xserver-xorg")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${VITRIX_PACOTE}/postinst ${VITRIX_PACOTE}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+include(CPack)

@@ -1,0 +1,305 @@
+#!/usr/bin/env bash
+# The station as a store installs it: the Debian package built from this build, checked by lintian,
+# installed with apt-get, then the kiosk session itself (its sway configuration and launch script, as the
+# package's user vitrix) on sway's headless backend, on the demo store. Typed through the virtual-keyboard
+# protocol (wtype), read through screenshots (grim) and OCR. The package is purged at the end, also on failure.
+# Needs root (it installs a package); skips (77) without it, without the tools, or when a vitrix package is
+# already installed (a real kiosk is never touched).
+# Usage: pacote-quiosque.sh <build folder> <vitrix_demo> <artifacts folder>
+source "$(dirname "$0")/comum.sh"
+
+E2E_NOME="pacote-quiosque"
+E2E_ARTEFATOS=$3
+PACOTE_INSTALADO=""
+USUARIO_CRIADO=""
+SESSAO_PID=""
+SESSAO_LOG=""
+ESTACAO_PID=""
+TEMPO_REAL=""
+
+pular()
+{
+    echo "SKIP: $*" >&2
+    exit 77
+}
+
+exigir_ambiente()
+{
+    [[ $(id -u) -eq 0 ]] || pular "installing the package needs root"
+    local ferramenta
+    for ferramenta in apt-get dpkg-query cpack dpkg-shlibdeps lintian sway swaymsg wtype grim tesseract convert \
+        setpriv; do
+        command -v "$ferramenta" >/dev/null ||
+            pular "$ferramenta is not installed (tools/instalar-dependencias.sh --testes)"
+    done
+    if dpkg-query -W -f='${Status}' vitrix 2>/dev/null | grep -q 'install ok installed'; then
+        pular "a vitrix package is already installed on this machine; the test leaves it alone"
+    fi
+}
+
+# Ends the processes the test started, by their ids: the session, its sway, and the station that sway ran.
+encerrar_sessao()
+{
+    local pid
+    [[ -n "$ESTACAO_PID" ]] && kill "$ESTACAO_PID" 2>/dev/null
+    if [[ -n "$SESSAO_PID" ]]; then
+        for pid in $(cat /proc/"$SESSAO_PID"/task/*/children 2>/dev/null); do
+            kill "$pid" 2>/dev/null || true
+        done
+        kill "$SESSAO_PID" 2>/dev/null || true
+        wait "$SESSAO_PID" 2>/dev/null || true
+    fi
+    SESSAO_PID="" ESTACAO_PID=""
+}
+
+encerrar()
+{
+    local codigo=$?
+    trap - EXIT
+    if [[ $codigo -ne 0 && -n "$TEMPO_REAL" && -S "$TEMPO_REAL/wayland-1" ]]; then
+        WAYLAND_DISPLAY="$TEMPO_REAL/wayland-1" grim "$E2E_ARTEFATOS/$E2E_NOME-ao-falhar.png" 2>/dev/null &&
+            echo "Screen at the failure: $E2E_ARTEFATOS/$E2E_NOME-ao-falhar.png" >&2
+    fi
+    encerrar_sessao
+    if [[ $codigo -ne 0 && -n "$SESSAO_LOG" && -s "$SESSAO_LOG" ]]; then
+        echo "--- output of the kiosk session ---" >&2
+        tail -n 40 "$SESSAO_LOG" >&2
+    fi
+    if [[ -n "$PACOTE_INSTALADO" ]]; then
+        env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vitrix >"$E2E_TEMP/purge.log" 2>&1 ||
+            { echo "apt-get purge vitrix failed:" >&2; cat "$E2E_TEMP/purge.log" >&2; codigo=1; }
+    fi
+    if [[ -n "$USUARIO_CRIADO" ]] && getent passwd vitrix >/dev/null; then
+        deluser --quiet vitrix >/dev/null 2>&1 || userdel vitrix || true
+        getent group vitrix >/dev/null && { delgroup --quiet vitrix >/dev/null 2>&1 || groupdel vitrix || true; }
+    fi
+    [[ -n "$E2E_TEMP" ]] && rm -rf "$E2E_TEMP"
+    exit "$codigo"
+}
+
+# Screenshots come through the compositor's screencopy protocol.
+capturar()
+{
+    local arquivo="$E2E_ARTEFATOS/$E2E_NOME-$1.png"
+    grim "$arquivo" || falhar "screenshot $arquivo failed"
+    echo "$arquivo"
+}
+
+# Small dialog type reads well only enlarged.
+ocr_ampliado()
+{
+    local ampliado="${1%.png}-ampliado.png"
+    convert "$1" -colorspace Gray -resize 200% "$ampliado"
+    ocr "$ampliado"
+}
+
+sway_ipc()
+{
+    SWAYSOCK=$(ls "$TEMPO_REAL"/sway-ipc.*.sock 2>/dev/null | head -n1) swaymsg "$@"
+}
+
+# The station's main window as sway sees it, its JSON without blanks: from its name to its app_id, with its
+# full-screen mode and pid.
+janela_estacao()
+{
+    sway_ipc -t get_tree -r 2>/dev/null | tr -d ' \n' |
+        grep -oE '"name":"Vitrixdepreço"[^{}]*"fullscreen_mode":[0-9],"sticky":(true|false),"pid":[0-9]+,"app_id":"vitrix"' ||
+        true
+}
+
+# Usage: exigir_tela_cheia <0|1> <what is expected>
+exigir_tela_cheia()
+{
+    local janela
+    janela=$(janela_estacao)
+    [[ "$janela" == *'"fullscreen_mode":'"$1"* ]] || falhar "$2; sway shows: ${janela:-no station window}"
+}
+
+construir_e_instalar()
+{
+    passo "building the package"
+    mkdir -p "$E2E_TEMP/pacote"
+    (cd "$1" && cpack -G DEB -B "$E2E_TEMP/pacote") >"$E2E_TEMP/cpack.log" 2>&1 ||
+        falhar "cpack failed: $(cat "$E2E_TEMP/cpack.log")"
+    local deb
+    deb=$(ls "$E2E_TEMP"/pacote/vitrix_*_amd64.deb 2>/dev/null | head -n1)
+    [[ -n "$deb" ]] || falhar "cpack made no vitrix_*_amd64.deb: $(cat "$E2E_TEMP/cpack.log")"
+    cp "$deb" "$E2E_ARTEFATOS/"
+    lintian --fail-on error "$deb" >"$E2E_ARTEFATOS/$E2E_NOME-lintian.txt" 2>&1 ||
+        falhar "lintian reports errors on $(basename "$deb"): $(cat "$E2E_ARTEFATOS/$E2E_NOME-lintian.txt")"
+    # The libraries the binary links come from the binary itself; the plug-ins and the compositor are named.
+    local depende
+    depende=$(dpkg-deb -f "$deb" Depends)
+    for pacote in libqt6widgets6 libqt6sql6-odbc tdsodbc qt6-wayland sway adduser; do
+        grep -qE "(^|, )$pacote( |,|$)" <<<"$depende" || falhar "the package should depend on $pacote: $depende"
+    done
+
+    passo "apt-get install $(basename "$deb")"
+    getent passwd vitrix >/dev/null || USUARIO_CRIADO=1
+    PACOTE_INSTALADO=1
+    env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$deb" \
+        >"$E2E_TEMP/apt.log" 2>&1 || falhar "apt-get install failed: $(cat "$E2E_TEMP/apt.log")"
+}
+
+verificar_instalacao()
+{
+    local arquivo
+    for arquivo in /usr/bin/vitrix /usr/libexec/vitrix/vitrix-quiosque /usr/share/vitrix/quiosque.sway \
+        /usr/lib/systemd/system/vitrix-quiosque.service /usr/share/doc/vitrix/copyright \
+        /usr/share/doc/vitrix/changelog.gz /usr/share/doc/vitrix/velmor.ini; do
+        [[ -f "$arquivo" ]] || falhar "the package installed no $arquivo"
+    done
+    # The configuration is the retail suite's: the package never brings one the station would load.
+    ! dpkg -L vitrix | grep -v '^/usr/share/doc/' | grep -q 'velmor\.ini' ||
+        falhar "the package ships a velmor.ini outside its documentation: $(dpkg -L vitrix | grep velmor)"
+    local conta
+    IFS=: read -r _ _ _ _ _ _ conta <<<"$(getent passwd vitrix)"
+    [[ "$conta" == /usr/sbin/nologin ]] || falhar "the user vitrix should have no login shell, it has \"$conta\""
+    id -nG vitrix | grep -qw video || falhar "the user vitrix should be in the group video: $(id -nG vitrix)"
+    if getent group input >/dev/null; then
+        id -nG vitrix | grep -qw input || falhar "the user vitrix should be in the group input: $(id -nG vitrix)"
+    fi
+    if command -v systemd-analyze >/dev/null; then
+        SYSTEMD_LOG_LEVEL=err systemd-analyze verify /usr/lib/systemd/system/vitrix-quiosque.service \
+            >"$E2E_TEMP/unidade.log" 2>&1 || falhar "the unit does not verify: $(cat "$E2E_TEMP/unidade.log")"
+    fi
+    [[ ! -e /etc/systemd/system/graphical.target.wants/vitrix-quiosque.service ]] ||
+        falhar "installing the package enabled the kiosk session; it should only be installed"
+}
+
+# Usage: iniciar_sessao <folder given as XDG_CONFIG_DIRS>. The kiosk session exactly as the unit starts it,
+# on the headless backend instead of the screen.
+iniciar_sessao()
+{
+    TEMPO_REAL="$E2E_TEMP/runtime"
+    rm -rf "$TEMPO_REAL"
+    mkdir -p "$TEMPO_REAL"
+    chown vitrix: "$TEMPO_REAL"
+    chmod 700 "$TEMPO_REAL"
+    SESSAO_LOG="$E2E_TEMP/sessao-$(date +%s%N).log"
+    setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$TEMPO_REAL" XDG_CONFIG_DIRS="$1" LC_ALL="$(localidade_vitrix)" \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        /usr/libexec/vitrix/vitrix-quiosque >"$SESSAO_LOG" 2>&1 &
+    SESSAO_PID=$!
+    export WAYLAND_DISPLAY="$TEMPO_REAL/wayland-1"
+    local limite=$((SECONDS + 20)) janela
+    until janela=$(janela_estacao) && [[ -n "$janela" ]]; do
+        kill -0 "$SESSAO_PID" 2>/dev/null || falhar "the kiosk session ended at start: $(tail -n 20 "$SESSAO_LOG")"
+        ((SECONDS < limite)) || falhar "no station window in sway within 20 s: $(sway_ipc -t get_tree 2>&1 | head -n 20)"
+        sleep 0.2
+    done
+    ESTACAO_PID=$(grep -oE '"pid":[0-9]+' <<<"$janela" | tr -dc '0-9')
+    passo "kiosk session started (pid $SESSAO_PID, station pid $ESTACAO_PID, XDG_CONFIG_DIRS=$1)"
+}
+
+# Usage: esperar_fim_sessao <seconds> <expected exit code>
+esperar_fim_sessao()
+{
+    local limite=$((SECONDS + $1)) codigo=0
+    while kill -0 "$SESSAO_PID" 2>/dev/null && [[ "$(awk '{print $3}' "/proc/$SESSAO_PID/stat" 2>/dev/null)" != Z ]]; do
+        ((SECONDS < limite)) || falhar "the kiosk session still runs $1 s later; expected it to end with exit code $2"
+        sleep 0.1
+    done
+    wait "$SESSAO_PID" || codigo=$?
+    SESSAO_PID="" ESTACAO_PID=""
+    [[ $codigo -eq $2 ]] || falhar "the kiosk session ended with exit code $codigo, expected $2: $(tail -n 20 "$SESSAO_LOG")"
+    passo "kiosk session ended with exit code $codigo"
+}
+
+# Each wtype brings its own keymap, and Qt drops the first key that comes with a new keymap: a Shift goes
+# first. A store's scanner and keyboard share one keymap, so this is the test's concern only.
+digitar()
+{
+    wtype -k Shift_L -s 60 "$@" || falhar "wtype $* failed"
+}
+
+exigir_ambiente
+mkdir -p "$E2E_ARTEFATOS"
+rm -f "$E2E_ARTEFATOS/$E2E_NOME"-* "$E2E_ARTEFATOS"/vitrix_*.deb
+E2E_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-e2e-$E2E_NOME.XXXXXX")
+# The kiosk user reads the demo store and writes its own runtime folder in here.
+chmod 755 "$E2E_TEMP"
+trap encerrar EXIT
+trap 'exit 130' INT TERM
+export LC_ALL=C.UTF-8 OMP_THREAD_LIMIT=1
+unset DISPLAY
+
+construir_e_instalar "$1"
+verificar_instalacao
+
+demo="$E2E_TEMP/demo"
+criar_loja_demo "$2" "$demo"
+definir_chave_ini "$demo/VELMOR/velmor.ini" Espera 60
+chown -R vitrix: "$demo"
+produto=$(grep -E '^[0-9]{13} .* [0-9]+\.[0-9]{2}$' "$demo/relatorio.txt" | head -n1)
+# An 8-digit code with a digit that repeats at once ("00"), as a scanner sends it.
+curto=$(grep -E '^[0-9]*(00|11|22|33|44|55|66|77|88|99)[0-9]* .* [0-9]+\.[0-9]{2}$' "$demo/relatorio.txt" |
+    grep -E '^[0-9]{8} ' | head -n1)
+ausente=$(grep -E '^[0-9]{13} .*localizado' "$demo/relatorio.txt" | awk '{print $1}')
+[[ -n "$produto" && -n "$curto" && -n "$ausente" ]] ||
+    falhar "the demo report should list a GTIN-13, a GTIN-8 with a repeated digit and a missing code: $(cat "$demo/relatorio.txt")"
+
+iniciar_sessao "$demo"
+esperar_texto aguardando 'Passeoproduto'
+exigir_tela_cheia 1 "the station should be full screen from the start"
+
+passo "scanning: a GTIN-13, then a GTIN-8 whose second digit is held down for 1.5 s"
+codigo=${produto%% *}
+digitar "$codigo" -k Return
+codigo=${curto%% *}
+# Held past the repeat delay, the key still types its digit once; the fast repeated digits all count.
+digitar "${codigo:0:1}" -P "${codigo:1:1}" -s 1500 -p "${codigo:1:1}" "${codigo:2}" -k Return
+preco1=${produto##* } preco2=${curto##* }
+total=$((10#${preco1/./} + 10#${preco2/./}))
+printf -v total_texto '%d[.,]%02d' $((total / 100)) $((total % 100))
+esperar_texto lista "Total.*[^0-9]$total_texto" 10
+tela="$E2E_ARTEFATOS/$E2E_NOME-lista.png"
+texto=$(cat "${tela%.png}.txt")
+for preco in "$preco1" "$preco2"; do
+    texto_contem "$texto" "(^|[^0-9])${preco/./[.,]}" ||
+        falhar "the list should show the price $preco ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
+done
+
+passo "an unknown code"
+digitar "$ausente" -k Return
+esperar_texto mensagem "${ausente}.*localizado" 4 ocr_vermelho
+read -r largura altura <<<"$(identify -format '%w %h' "$E2E_ARTEFATOS/$E2E_NOME-mensagem.png")"
+vermelhos=$(pixels_vermelhos "$E2E_ARTEFATOS/$E2E_NOME-mensagem.png" "${largura}x$((altura / 2))+0+$((altura / 2))")
+((vermelhos > 500)) || falhar "the message should be drawn in red in the lower half; found $vermelhos red pixels"
+
+passo "Ctrl+K: the password prompt, then the file dialog, cancelled"
+digitar -M ctrl -k k -m ctrl
+esperar_texto senha 'Senha' 10 ocr_ampliado
+digitar gerente123
+tela=$(capturar senha-digitada)
+texto_contem "$(ocr_ampliado "$tela")" 'gerente' && falhar "the password shows as typed in the prompt ($tela)"
+digitar -k Return
+# Qt's own open-file dialog, untranslated.
+esperar_texto dialogo 'Filename|Filesoftype|LookIn' 15 ocr_ampliado
+digitar -k Escape
+esperar_texto depois-dialogo 'Passeoproduto|Total' 10
+sleep 0.5
+exigir_tela_cheia 1 "the station should be full screen again once the dialogs close"
+
+passo "Escape twice"
+digitar -k Escape
+limite=$((SECONDS + 5))
+until [[ "$(janela_estacao)" == *'"fullscreen_mode":0'* ]]; do
+    ((SECONDS < limite)) || exigir_tela_cheia 0 "the first Escape should leave full screen"
+    sleep 0.1
+done
+digitar -k Escape
+esperar_fim_sessao 15 0
+
+passo "a station that fails at start ends the session with its failure, for systemd to restart it"
+falha="$E2E_TEMP/falha"
+mkdir -p "$falha/VELMOR"
+# Port 1 of the loopback is closed: FreeTDS is refused at once, a fatal start-up error.
+printf '%s\r\n' '[SQL Server]' 'Servidor=127.0.0.1,1' 'Banco=loja' 'Login=vitrix' 'Password=x' 'OSAuthent=0' \
+    >"$falha/VELMOR/velmor.ini"
+chown -R vitrix: "$falha"
+iniciar_sessao "$falha"
+esperar_texto erro-fatal 'ApplicationError|conn?ect' 60 ocr_ampliado
+digitar -k Return
+esperar_fim_sessao 15 1
