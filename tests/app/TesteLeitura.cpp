@@ -339,8 +339,8 @@ void TesteLeitura::repeticaoDeTeclaESoltarDepoisDoShift()
 void TesteLeitura::repeticaoComOInstanteDoAperto()
 {
     auto janela = NovaJanela();
-    TfrmInicial& tela = **janela;
-    QWindow* alvo = tela.windowHandle();
+    VisaoJanela& tela = **janela;
+    QWindow* alvo = tela.Janela.windowHandle();
     auto enviar = [alvo](QEvent::Type tipo, bool repeticao, ulong instante) {
         QKeyEvent evento(tipo, Qt::Key_8, {}, 17, 0, 0, QStringLiteral("8"), repeticao);
         evento.setTimestamp(instante);
