@@ -6,7 +6,9 @@
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QSignalSpy>
 
 namespace {
 
@@ -50,6 +52,8 @@ private slots:
     void repeticaoDeTeclaESoltarDepoisDoShift();
     void codigoEnorme();
     void temporizadoresReais();
+    void tiqueRealNuncaAntesDoIntervalo_data();
+    void tiqueRealNuncaAntesDoIntervalo();
 
 private:
     std::unique_ptr<JanelaTeste> NovaJanela(const QByteArray& vitrix = "SomenteCodigoBarras=0\r\n");
@@ -365,6 +369,32 @@ void TesteLeitura::temporizadoresReais()
     QTRY_COMPARE_WITH_TIMEOUT(tela.Linhas().Quantidade(), 0, 3000);
     QVERIFY(!tela.TimerPasse->Ligado());
     QVERIFY(!tela.TimerMensagem->Ligado());
+}
+
+void TesteLeitura::tiqueRealNuncaAntesDoIntervalo_data()
+{
+    QTest::addColumn<bool>("mensagem");
+    QTest::addColumn<qint64>("intervalo");
+
+    QTest::newRow("TimerMensagem") << true << qint64(5000);
+    QTest::newRow("TimerPasse, Espera=1") << false << qint64(1000);
+}
+
+// Qt's default coarse timers tick up to 5 % early; the station's timers run at least their interval.
+void TesteLeitura::tiqueRealNuncaAntesDoIntervalo()
+{
+    QFETCH(bool, mensagem);
+    QFETCH(qint64, intervalo);
+    auto janela = NovaJanela("Espera=1\r\n");
+    Temporizador* temporizador = mensagem ? (*janela)->TimerMensagem : (*janela)->TimerPasse;
+    QSignalSpy tiques(temporizador, &QTimer::timeout);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    temporizador->Ligar();
+    QVERIFY(tiques.wait(int(intervalo) + 2000));
+
+    QVERIFY2(relogio.elapsed() >= intervalo, qPrintable(QString::number(relogio.elapsed())));
 }
 
 VITRIX_TESTE_MAIN(TesteLeitura)
