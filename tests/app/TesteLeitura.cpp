@@ -7,6 +7,7 @@
 #include "tests/support/MainTeste.h"
 
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalSpy>
 
@@ -52,6 +53,8 @@ private slots:
     void repeticaoDeTeclaESoltarDepoisDoShift();
     void codigoEnorme();
     void temporizadoresReais();
+    void soltaCujoApertoFoiParaOutraJanela_data();
+    void soltaCujoApertoFoiParaOutraJanela();
     void tiqueRealNuncaAntesDoIntervalo_data();
     void tiqueRealNuncaAntesDoIntervalo();
 
@@ -260,7 +263,10 @@ void TesteLeitura::leituraDentroDaMensagem()
             alvo, new QKeyEvent(QEvent::KeyRelease, Qt::Key(c.unicode()), {}, QString(c)));
     }
     QCoreApplication::postEvent(
+        alvo, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, {}, QStringLiteral("\r")));
+    QCoreApplication::postEvent(
         alvo, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, {}, QStringLiteral("\r")));
+    QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyPress, Qt::Key_4, {}, QStringLiteral("4")));
     QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, Qt::Key_4, {}, QStringLiteral("4")));
     const int antes = tela.Conexao->ConsultasEnviadas();
     janela->Escanear(QStringLiteral("555"));
@@ -369,6 +375,51 @@ void TesteLeitura::temporizadoresReais()
     QTRY_COMPARE_WITH_TIMEOUT(tela.Linhas().Quantidade(), 0, 3000);
     QVERIFY(!tela.TimerPasse->Ligado());
     QVERIFY(!tela.TimerMensagem->Ligado());
+}
+
+void TesteLeitura::soltaCujoApertoFoiParaOutraJanela_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("apertoAqui");
+
+    // Without a press here: the press closed a dialog. With one, then the keyboard went elsewhere.
+    QTest::newRow("Escape sem aperto") << int(Qt::Key_Escape) << QStringLiteral("\x1b") << false;
+    QTest::newRow("Enter sem aperto") << int(Qt::Key_Return) << QStringLiteral("\r") << false;
+    QTest::newRow("Delete sem aperto") << int(Qt::Key_Delete) << QStringLiteral("\x7f") << false;
+    QTest::newRow("algarismo sem aperto") << int(Qt::Key_5) << QStringLiteral("5") << false;
+    QTest::newRow("Escape depois de perder o teclado")
+        << int(Qt::Key_Escape) << QStringLiteral("\x1b") << true;
+    QTest::newRow("Enter depois de perder o teclado") << int(Qt::Key_Return) << QStringLiteral("\r") << true;
+}
+
+void TesteLeitura::soltaCujoApertoFoiParaOutraJanela()
+{
+    QFETCH(int, tecla);
+    QFETCH(QString, texto);
+    QFETCH(bool, apertoAqui);
+    auto janela = NovaJanela();
+    TfrmInicial& tela = **janela;
+    janela->Escanear(QStringLiteral("7891234567895"));
+    for (const QChar c : QStringLiteral("789"))
+        janela->Tecla(Qt::Key(c.unicode()), QString(c));
+    const int consultas = tela.Conexao->ConsultasEnviadas();
+    QWindow* alvo = tela.windowHandle();
+    if (apertoAqui) {
+        QKeyEvent pressionada(QEvent::KeyPress, tecla, {}, texto);
+        QCoreApplication::sendEvent(alvo, &pressionada);
+        QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(alvo, &saida);
+    }
+
+    QKeyEvent solta(QEvent::KeyRelease, tecla, {}, texto);
+    QCoreApplication::sendEvent(alvo, &solta);
+
+    QVERIFY(tela.isFullScreen());
+    QVERIFY(tela.isVisible());
+    QCOMPARE(tela.CodigoDigitado, QStringLiteral("789"));
+    QCOMPARE(tela.Linhas().Quantidade(), 1);
+    QCOMPARE(tela.Conexao->ConsultasEnviadas(), consultas);
 }
 
 void TesteLeitura::tiqueRealNuncaAntesDoIntervalo_data()
