@@ -9,8 +9,16 @@
 #include "store/ConsultasLoja.h"
 
 #include <QScopeGuard>
+#include <QScreen>
 
 namespace {
+
+// The logo never shows larger than the screen, so it is never decoded larger.
+QSize TamanhoDaTela(const QWidget& controle)
+{
+    const QScreen* tela = controle.screen();
+    return tela ? (QSizeF(tela->size()) * tela->devicePixelRatio()).toSize() : QSize();
+}
 
 void CarregarArquivo(const QString& caminho, QuadroLogotipo& logotipo, Dialogos& dialogos)
 {
@@ -20,7 +28,7 @@ void CarregarArquivo(const QString& caminho, QuadroLogotipo& logotipo, Dialogos&
         return;
     }
     try {
-        logotipo.DefinirImagem(CarregarImagemArquivo(caminho));
+        logotipo.DefinirImagem(CarregarImagemArquivo(caminho, TamanhoDaTela(logotipo)));
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(
             ComDetalhe(QStringLiteral("Erro ao carregar o arquivo de logotipo:"), erro.Mensagem()));
@@ -34,7 +42,7 @@ void CarregarArmazenado(QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogos& di
         return;
     try {
         // No bytes leave the picture as it was.
-        const QImage imagem = CarregarImagemBytes(*bytes);
+        const QImage imagem = CarregarImagemBytes(*bytes, TamanhoDaTela(logotipo));
         if (!imagem.isNull())
             logotipo.DefinirImagem(imagem);
     } catch (const ErroAplicacao& erro) {
@@ -97,7 +105,7 @@ QString EscolherNovoLogotipo(QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogo
     if (arquivo.isEmpty())
         return QString();
     try {
-        logotipo.DefinirImagem(CarregarImagemArquivo(arquivo));
+        logotipo.DefinirImagem(CarregarImagemArquivo(arquivo, TamanhoDaTela(logotipo)));
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(ComDetalhe(QStringLiteral("Erro ao carregar a imagem:"), erro.Mensagem()));
         return QString();
