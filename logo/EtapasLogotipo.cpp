@@ -4,50 +4,46 @@
 #include "comum/Erro.h"
 #include "config/PastaEspecial.h"
 #include "logo/Imagem.h"
-#include "logo/QuadroLogotipo.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
 
 #include <QScopeGuard>
-#include <QScreen>
 
 namespace {
 
-// The logo never shows larger than the screen, so it is never decoded larger.
-QSize TamanhoDaTela(const QWidget& controle)
+bool Vazia(const QImage& imagem)
 {
-    const QScreen* tela = controle.screen();
-    return tela ? (QSizeF(tela->size()) * tela->devicePixelRatio()).toSize() : QSize();
+    return imagem.width() == 0 && imagem.height() == 0;
 }
 
-void CarregarArquivo(const QString& caminho, QuadroLogotipo& logotipo, Dialogos& dialogos)
+QImage ImagemArquivo(const QString& caminho, const QSize& maximo, Dialogos& dialogos)
 {
     if (!ArquivoExiste(caminho)) {
         dialogos.MostrarErro(
             ComDetalhe(QStringLiteral("O arquivo de logotipo não foi encontrado:"), caminho));
-        return;
+        return QImage();
     }
     try {
-        logotipo.DefinirImagem(CarregarImagemArquivo(caminho, TamanhoDaTela(logotipo)));
+        return CarregarImagemArquivo(caminho, maximo);
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(
             ComDetalhe(QStringLiteral("Erro ao carregar o arquivo de logotipo:"), erro.Mensagem()));
     }
+    return QImage();
 }
 
-void CarregarArmazenado(QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogos& dialogos)
+// No bytes give a null image: the picture stays as it was.
+QImage ImagemArmazenada(const QSize& maximo, Consulta& qryTmp, Dialogos& dialogos)
 {
     const std::optional<QByteArray> bytes = ConsultarLogotipo(qryTmp);
     if (!bytes)
-        return;
+        return QImage();
     try {
-        // No bytes leave the picture as it was.
-        const QImage imagem = CarregarImagemBytes(*bytes, TamanhoDaTela(logotipo));
-        if (!imagem.isNull())
-            logotipo.DefinirImagem(imagem);
+        return CarregarImagemBytes(*bytes, maximo);
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(ComDetalhe(QStringLiteral("Erro ao carregar o logotipo:"), erro.Mensagem()));
     }
+    return QImage();
 }
 
 // A password held in memory is overwritten before its storage is released.
@@ -69,10 +65,7 @@ QString PedirSenha(Dialogos& dialogos)
 
 bool UsuarioPodeConfigurar(const QString& senha, Consulta& qryTmp, Dialogos& dialogos)
 {
-    auto fim = qScopeGuard([&qryTmp] {
-        qryTmp.Fechar();
-        qryTmp.LimparSql();
-    });
+    auto fim = qScopeGuard([&qryTmp] { qryTmp.Fechar(); });
     const std::optional<int> nivel = ConsultarNivelUsuario(qryTmp, senha);
     if (!nivel) {
         dialogos.MostrarErro(QStringLiteral("Usuário não localizado."));
@@ -86,29 +79,28 @@ bool UsuarioPodeConfigurar(const QString& senha, Consulta& qryTmp, Dialogos& dia
 
 } // namespace
 
-void CarregarImagemLogotipo(
-    const QString& caminho, QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogos& dialogos)
+QImage ImagemLogotipoInicial(
+    const QString& caminho, const QSize& maximo, Consulta& qryTmp, Dialogos& dialogos)
 {
+    QImage imagem;
     if (!caminho.isEmpty())
-        CarregarArquivo(caminho, logotipo, dialogos);
-    if (logotipo.ImagemVazia())
-        CarregarArmazenado(logotipo, qryTmp, dialogos);
+        imagem = ImagemArquivo(caminho, maximo, dialogos);
+    return Vazia(imagem) ? ImagemArmazenada(maximo, qryTmp, dialogos) : imagem;
 }
 
-QString EscolherNovoLogotipo(QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogos& dialogos)
+std::optional<NovoLogotipo> EscolherNovoLogotipo(const QSize& maximo, Consulta& qryTmp, Dialogos& dialogos)
 {
     QString senha = PedirSenha(dialogos);
     auto esquecerSenha = qScopeGuard([&senha] { Esquecer(senha); });
     if (senha.isEmpty() || !UsuarioPodeConfigurar(senha, qryTmp, dialogos))
-        return QString();
+        return std::nullopt;
     const QString arquivo = dialogos.EscolherArquivo(FiltrosQt(TextoFiltroImagens()));
     if (arquivo.isEmpty())
-        return QString();
+        return std::nullopt;
     try {
-        logotipo.DefinirImagem(CarregarImagemArquivo(arquivo, TamanhoDaTela(logotipo)));
+        return NovoLogotipo { arquivo, CarregarImagemArquivo(arquivo, maximo) };
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(ComDetalhe(QStringLiteral("Erro ao carregar a imagem:"), erro.Mensagem()));
-        return QString();
     }
-    return arquivo;
+    return std::nullopt;
 }

@@ -68,7 +68,7 @@ int Filho(const QString& modo, const QString& logotipo)
         relogio.start();
         if (!janela.Iniciar())
             return 1;
-        janela->grab();
+        janela->Janela.grab();
         milissegundos = double(relogio.nsecsElapsed()) / 1e6;
     } else if (!logotipo.isEmpty()) {
         relogio.start();
