@@ -11,7 +11,7 @@
 #include "logo/QuadroLogotipo.h"
 #include "lookup/CodigoBarras.h"
 #include "lookup/Moeda.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
@@ -50,14 +50,17 @@ QFont FonteNegrito(int pixels)
 
 } // namespace
 
-float AlturaPainelBaixo(int alturaCliente)
+float AlturaProporcionalPainelBaixo(int alturaCliente)
 {
     return static_cast<float>(static_cast<double>(alturaCliente) / 1.7);
 }
 
-std::pair<float, float> LargurasColunas(float larguraGrade)
+// Rounding both products could take a pixel more or less than the grid has; the second column takes
+// exactly what the first leaves.
+std::pair<int, int> LargurasColunas(int larguraGrade)
 {
-    return { static_cast<float>(double(larguraGrade) * 0.7), static_cast<float>(double(larguraGrade) * 0.3) };
+    const int produto = qRound(static_cast<float>(larguraGrade * 0.7));
+    return { produto, larguraGrade - produto };
 }
 
 TfrmInicial::TfrmInicial(Dialogos& dialogos, QWidget* pai)
@@ -155,7 +158,7 @@ void TfrmInicial::MontarPainelBaixo()
 void TfrmInicial::FormCreate()
 {
     PastaConfiguracao = PastaDaConfiguracao();
-    Conexao = std::make_unique<::Conexao>(PastaConfiguracao);
+    Conexao = std::make_unique<ConexaoBanco>(PastaConfiguracao);
     qryTmp = std::make_unique<Consulta>(*Conexao);
     qryEst1 = std::make_unique<Consulta>(*Conexao);
     m_ConfiguracaoEncontrada = ArquivoExiste(ArquivoConfiguracao(PastaConfiguracao));
@@ -209,7 +212,7 @@ void TfrmInicial::Ativar()
         OnActivate();
 }
 
-bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos)
+bool MostrarEAtivar(TfrmInicial& janela, Dialogos& dialogos)
 {
     try {
         janela.Exibir();
@@ -225,7 +228,7 @@ bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos)
 
 void TfrmInicial::LerConfiguracao(int& Espera, QString& Logotipo)
 {
-    m_Configuracao = ::LerConfiguracao(PastaConfiguracao);
+    m_Configuracao = LerArquivoConfiguracao(PastaConfiguracao);
     Espera = m_Configuracao.Espera;
     Logotipo = m_Configuracao.Logotipo;
 }
@@ -242,16 +245,16 @@ void TfrmInicial::AbrirConexao()
 
 void TfrmInicial::AjustarTela()
 {
-    m_AlturaPainelBaixo = ::AlturaPainelBaixo(height());
+    m_AlturaPainelBaixo = AlturaProporcionalPainelBaixo(height());
     if (!m_PainelBaixoPreenche)
         PainelBaixo->setFixedHeight(qRound(m_AlturaPainelBaixo));
     if (m_Modelo->columnCount() < 1)
         return;
     GridPrecos->setUpdatesEnabled(false);
     auto fimLote = qScopeGuard([this] { GridPrecos->setUpdatesEnabled(true); });
-    const auto [produto, preco] = LargurasColunas(static_cast<float>(GridPrecos->width()));
-    GridPrecos->horizontalHeader()->resizeSection(0, qRound(produto));
-    GridPrecos->horizontalHeader()->resizeSection(1, qRound(preco));
+    const auto [produto, preco] = LargurasColunas(GridPrecos->width());
+    GridPrecos->horizontalHeader()->resizeSection(0, produto);
+    GridPrecos->horizontalHeader()->resizeSection(1, preco);
 }
 
 void TfrmInicial::AlinharPainelBaixo(bool preencher)

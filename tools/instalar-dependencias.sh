@@ -4,8 +4,8 @@
 # (--testes adds the test tools, the PostgreSQL server, and clang with libFuzzer for the fuzz targets)
 set -euo pipefail
 
-pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libsqlite3-dev
-    qt6-image-formats-plugins qt6-qpa-plugins unixodbc tdsodbc fonts-dejavu-core)
+pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
+    qt6-image-formats-plugins qt6-qpa-plugins unixodbc tdsodbc fonts-dejavu-core libsqlite3-dev)
 if [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         clang libclang-rt-14-dev)

@@ -66,7 +66,7 @@ int Filho(const QString& modo, const QString& logotipo)
         JanelaTeste janela;
         janela.Configurar(logotipo.isEmpty() ? QByteArray() : "Logotipo=" + logotipo.toUtf8() + "\r\n");
         relogio.start();
-        if (!janela.Iniciar())
+        if (!janela.Abrir())
             return 1;
         janela->Janela.grab();
         milissegundos = double(relogio.nsecsElapsed()) / 1e6;

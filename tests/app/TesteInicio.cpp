@@ -51,6 +51,8 @@ private slots:
     void falhaAoConectarEhFatal();
     void proporcoes_data();
     void proporcoes();
+    void larguras_data();
+    void larguras();
     void ajustarTelaNaJanela();
     void escapeSaiDaTelaCheiaEDepoisFecha();
     void erroEmHandlerVaiParaCaixa();
@@ -71,7 +73,7 @@ void TesteInicio::ordemDosHandlers()
     QVERIFY(!janela.Janela->isVisible());
 
     GravadorExibicao exibicoes(*janela.Janela, janela.Dialogos);
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     janela.Janela->Ativar();
     QEvent ativacao(QEvent::ActivationChange);
     QCoreApplication::sendEvent(janela.Janela.get(), &ativacao);
@@ -93,7 +95,7 @@ void TesteInicio::semConfiguracaoRecusa()
     JanelaTeste janela;
     janela.Criar();
     GravadorExibicao exibicoes(*janela.Janela, janela.Dialogos);
-    QVERIFY(!janela.Iniciar());
+    QVERIFY(!janela.Abrir());
     QCOMPARE(janela.Dialogos.Erros, QStringList { Recusa });
     QVERIFY(janela.Dialogos.ErrosFatais.isEmpty());
     // Only FormCreate ran: no layout, never shown.
@@ -126,7 +128,7 @@ void TesteInicio::esperaDefineIntervalo()
     JanelaTeste janela;
     janela.CriarLoja({});
     janela.Configurar(linha);
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     QTEST(janela->TimerPasse->interval(), "intervalo");
     QVERIFY(!janela->TimerPasse->Ligado());
 }
@@ -153,7 +155,7 @@ void TesteInicio::falhaAoConectarEhFatal()
     definicoes.write(conexoes);
     definicoes.close();
 
-    QVERIFY(!janela.Iniciar());
+    QVERIFY(!janela.Abrir());
     QCOMPARE(janela.Dialogos.ErrosFatais.size(), 1);
     QVERIFY(!janela.Dialogos.ErrosFatais.first().isEmpty());
     QVERIFY(janela.Dialogos.ErrosFatais.first().contains(trecho));
@@ -175,9 +177,28 @@ void TesteInicio::proporcoes()
 {
     QFETCH(int, alturaCliente);
     QFETCH(float, alturaPainel);
-    QVERIFY(qAbs(AlturaPainelBaixo(alturaCliente) - alturaPainel) < 0.0001f);
-    QCOMPARE(LargurasColunas(1000.0f), std::make_pair(700.0f, 300.0f));
-    QCOMPARE(LargurasColunas(1920.0f), std::make_pair(1344.0f, 576.0f));
+    QVERIFY(qAbs(AlturaProporcionalPainelBaixo(alturaCliente) - alturaPainel) < 0.0001f);
+}
+
+void TesteInicio::larguras_data()
+{
+    QTest::addColumn<int>("larguraGrade");
+    QTest::addColumn<int>("produto");
+    QTest::addColumn<int>("preco");
+    // 521.5 and 223.5 would both round up, to 746 pixels in a grid of 745.
+    QTest::newRow("design width") << 745 << 522 << 223;
+    QTest::newRow("thousand") << 1000 << 700 << 300;
+    QTest::newRow("full hd") << 1920 << 1344 << 576;
+    QTest::newRow("laptop") << 1366 << 956 << 410;
+    QTest::newRow("no width") << 0 << 0 << 0;
+}
+
+void TesteInicio::larguras()
+{
+    QFETCH(int, larguraGrade);
+    QFETCH(int, produto);
+    QFETCH(int, preco);
+    QCOMPARE(LargurasColunas(larguraGrade), std::make_pair(produto, preco));
 }
 
 void TesteInicio::ajustarTelaNaJanela()
@@ -185,16 +206,19 @@ void TesteInicio::ajustarTelaNaJanela()
     JanelaTeste janela;
     janela.CriarLoja({ { QStringLiteral("1"), QStringLiteral("Um"), QStringLiteral("1") } });
     janela.Configurar();
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     VisaoJanela& tela = *janela;
     janela.Escanear(QStringLiteral("1"));
+    // Out of full screen, at the design size 745 x 647.
+    janela.Tecla(Qt::Key_Escape, QStringLiteral("\x1b"));
+    QCOMPARE(tela.Janela.size(), QSize(745, 647));
     // No logo: the lower panel fills the window, but still takes its proportional height.
     QVERIFY(tela.PainelBaixoPreenche());
-    QCOMPARE(tela.PainelBaixo->height(), tela.Janela.height());
-    QVERIFY(qAbs(tela.AlturaPainelBaixo() - AlturaPainelBaixo(tela.Janela.height())) < 0.001f);
-    const int largura = tela.GridPrecos->width();
-    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(0), qRound(largura * 0.7));
-    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(1), qRound(largura * 0.3));
+    QCOMPARE(tela.PainelBaixo->height(), 647);
+    QVERIFY(qAbs(tela.AlturaPainelBaixo() - 380.5882f) < 0.001f);
+    QCOMPARE(tela.GridPrecos->width(), 745);
+    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(0), 522);
+    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(1), 223);
 }
 
 void TesteInicio::escapeSaiDaTelaCheiaEDepoisFecha()
@@ -202,7 +226,7 @@ void TesteInicio::escapeSaiDaTelaCheiaEDepoisFecha()
     JanelaTeste janela;
     janela.CriarLoja({});
     janela.Configurar();
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     janela.Tecla(Qt::Key_Escape, QStringLiteral("\x1b"));
     QVERIFY(!janela.Janela->isFullScreen());
     QVERIFY(janela.Janela->isVisible());
@@ -217,7 +241,7 @@ void TesteInicio::erroEmHandlerVaiParaCaixa()
     JanelaTeste janela;
     janela.CriarLoja({});
     janela.Configurar();
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     QObject alvo;
     QObject::connect(
         &alvo, &QObject::objectNameChanged, [] { throw ErroAplicacao(QStringLiteral("  falhou\r\n")); });

@@ -1,7 +1,7 @@
 #include "app/GradePrecos.h"
 #include "app/Temporizador.h"
 #include "logo/QuadroLogotipo.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
@@ -67,7 +67,7 @@ std::unique_ptr<JanelaTeste> TesteLeitura::NovaJanela(const QByteArray& vitrix)
     auto janela = std::make_unique<JanelaTeste>();
     janela->CriarLoja(ProdutosLoja(), {}, {});
     janela->Configurar(vitrix);
-    if (!janela->Iniciar())
+    if (!janela->Abrir())
         qFatal("start-up failed: %s", qPrintable(janela->Dialogos.ErrosFatais.join(QLatin1Char('|'))));
     (*janela)->DefinirLocalidade(QLocale(QLocale::Portuguese, QLocale::Brazil));
     return janela;
@@ -244,7 +244,9 @@ void TesteLeitura::listaLongaEscondeLogotipoAteReiniciar()
     QVERIFY(!tela.PainelSuperior->isHidden());
     QVERIFY(!tela.Logotipo->isHidden());
     QVERIFY(!tela.PainelBaixoPreenche());
-    QCOMPARE(tela.PainelBaixo->height(), qRound(tela.Janela.height() / 1.7));
+    // Docked again at its proportional height: 800 / 1.7 = 470.59 on the offscreen screen, 800 high.
+    QCOMPARE(tela.Janela.height(), 800);
+    QCOMPARE(tela.PainelBaixo->height(), 471);
     QCOMPARE(tela.Linhas().Quantidade(), 0);
     QCOMPARE(tela.TotalGeral(), 0);
 }
