@@ -178,6 +178,12 @@ void TesteEtapasLogotipo::novoLogotipo_data()
                                   << QSize();
     QTest::newRow("good image, password trimmed")
         << u" gerente \t"_s << u"logo.png"_s << QStringList() << 1 << true << QSize(30, 20);
+    QTest::newRow("9000x9000 image read at the screen's size")
+        << u"gerente"_s << u"grande.png"_s << QStringList() << 1 << true << QSize(1080, 1080);
+    QTest::newRow("decompression bomb")
+        << u"gerente"_s << u"bomba.png"_s
+        << QStringList { u"Erro ao carregar a imagem:\r\rImage too large: 100000 x 100000 pixels"_s } << 1
+        << true << QSize();
 }
 
 void TesteEtapasLogotipo::novoLogotipo()
