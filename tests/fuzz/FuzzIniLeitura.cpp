@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
     arquivo.write(BytesDaEntrada(dados, tamanho));
     arquivo.close();
 
-    const Configuracao lida = LerConfiguracao(pasta.path());
+    const Configuracao lida = LerArquivoConfiguracao(pasta.path());
     for (const QString* texto :
         { &lida.NomeServidor, &lida.NomeBanco, &lida.UsuarioBanco, &lida.SenhaBanco, &lida.Logotipo })
         FUZZ_EXIGIR(texto->size() <= 2047);
