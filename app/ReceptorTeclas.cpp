@@ -50,6 +50,8 @@ bool ReceptorTeclas::eventFilter(QObject* objeto, QEvent* evento)
             Pressionada(static_cast<QKeyEvent*>(evento));
         else if (evento->type() == QEvent::KeyRelease)
             Solta(static_cast<QKeyEvent*>(evento));
+        else if (evento->type() == QEvent::FocusOut)
+            m_Teclas.Esquecer();
     }
     return QObject::eventFilter(objeto, evento);
 }
@@ -66,9 +68,9 @@ void ReceptorTeclas::Pressionada(const QKeyEvent* evento)
 
 void ReceptorTeclas::Solta(const QKeyEvent* evento)
 {
-    // A held key repeats as release/press pairs; only the physical release counts.
+    // A held key repeats as release/press pairs; only the physical release of a press seen here counts.
     std::optional<TeclaEvento> solta
-        = m_Teclas.Solta(IdTecla(evento), Traduzir(evento), evento->isAutoRepeat(), Instante(evento));
+        = m_Teclas.Solta(IdTecla(evento), evento->isAutoRepeat(), Instante(evento));
     if (solta)
         m_AoSoltar(solta->Key, solta->KeyChar, evento->modifiers());
 }

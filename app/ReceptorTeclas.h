@@ -26,6 +26,7 @@ private:
     QWidget* m_Janela;
     Tratador m_AoPressionar;
     Tratador m_AoSoltar;
-    // Each held key's press: its release reports the character the press typed.
+    // Each held key's press: its release reports the character the press typed; a release without one
+    // (its press went to a dialog) is dropped.
     MemoriaTeclas m_Teclas;
 };

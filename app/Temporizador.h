@@ -3,7 +3,8 @@
 #include <QTimer>
 
 // A timer with the station's semantics: starting a running timer keeps its phase (QTimer::start()
-// would restart it) and stopping a stopped one changes nothing.
+// would restart it), stopping a stopped one changes nothing, and a tick never comes before the full
+// interval (Qt's default coarse timers may tick up to 5 % early).
 class Temporizador : public QTimer {
     Q_OBJECT
 public:
@@ -11,6 +12,7 @@ public:
         : QTimer(pai)
     {
         setInterval(intervalo);
+        setTimerType(Qt::PreciseTimer);
     }
 
     void Ligar()

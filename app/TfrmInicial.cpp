@@ -423,9 +423,16 @@ void TfrmInicial::Iniciar()
     LabelPasseProduto->show();
 }
 
+// The logo never shows larger than the screen, so it is never decoded larger.
+QSize TfrmInicial::TamanhoDaTela() const
+{
+    const QScreen* tela = screen();
+    return tela ? (QSizeF(tela->size()) * tela->devicePixelRatio()).toSize() : QSize();
+}
+
 void TfrmInicial::CarregarLogotipo(const QString& caminho)
 {
-    const QImage imagem = ImagemLogotipoInicial(caminho, *qryTmp, m_Dialogos);
+    const QImage imagem = ImagemLogotipoInicial(caminho, TamanhoDaTela(), *qryTmp, m_Dialogos);
     if (!imagem.isNull())
         Logotipo->DefinirImagem(imagem);
     if (Logotipo->ImagemVazia())
@@ -441,7 +448,7 @@ void TfrmInicial::FormKeyDown(quint16& Key, QChar&, Qt::KeyboardModifiers Shift)
 
 void TfrmInicial::ConfigurarLogotipo()
 {
-    const std::optional<NovoLogotipo> novo = EscolherNovoLogotipo(*qryTmp, m_Dialogos);
+    const std::optional<NovoLogotipo> novo = EscolherNovoLogotipo(TamanhoDaTela(), *qryTmp, m_Dialogos);
     if (!novo)
         return;
     // Shown even when storing it fails.

@@ -91,6 +91,7 @@ private:
     void CompletarCodigo();
     void ProdutoEncontrado(const QString& produto, qint64 preco);
     void ConfigurarLogotipo();
+    QSize TamanhoDaTela() const;
     void RemoverAreaLogotipo();
     void AlinharPainelBaixo(bool preencher);
     void DefinirCorRotulo(QRgb cor);

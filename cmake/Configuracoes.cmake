@@ -15,3 +15,14 @@ if(VITRIX_SANITIZAR)
     target_compile_options(vitrix_configuracoes INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(vitrix_configuracoes INTERFACE -fsanitize=address,undefined)
 endif()
+
+# libFuzzer targets (tests/fuzz): clang only, everything instrumented for coverage and the sanitizers.
+option(VITRIX_FUZZ "Build the libFuzzer targets (clang)" OFF)
+if(VITRIX_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "VITRIX_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++")
+    endif()
+    target_compile_options(vitrix_configuracoes INTERFACE
+        -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(vitrix_configuracoes INTERFACE -fsanitize=address,undefined)
+endif()

@@ -27,6 +27,7 @@ struct Linha {
 struct ConteudoIni {
     Codificacao Tipo = Codificacao::Windows1252;
     QList<Linha> Linhas;
+    QByteArray Resto; // the odd last byte of a UTF-16 file, kept as it was
 };
 
 enum class TipoEntrada { Outra, Secao, Chave };
@@ -35,6 +36,7 @@ struct Entrada {
     TipoEntrada Tipo = TipoEntrada::Outra;
     QString Nome;
     QString Valor;
+    bool TemValor = false;
 };
 
 // Where a key stands; -1 when absent. FimSecao is the section's last line that is not blank.
@@ -49,13 +51,19 @@ bool EhBranco(QChar caractere)
     return caractere == QLatin1Char(' ') || caractere == QLatin1Char('\t');
 }
 
+// Windows also drops a trailing Ctrl-Z, the end-of-file mark of old editors.
+bool EhBrancoFinal(QChar caractere)
+{
+    return EhBranco(caractere) || caractere == QChar(26);
+}
+
 QString SemBrancos(const QString& texto)
 {
     qsizetype inicio = 0;
     qsizetype fim = texto.size();
     while (inicio < fim && EhBranco(texto.at(inicio)))
         ++inicio;
-    while (fim > inicio && EhBranco(texto.at(fim - 1)))
+    while (fim > inicio && EhBrancoFinal(texto.at(fim - 1)))
         --fim;
     return texto.mid(inicio, fim - inicio);
 }
@@ -64,22 +72,24 @@ Entrada Interpretar(const QString& linha)
 {
     const QString texto = SemBrancos(linha);
     Entrada entrada;
-    if (texto.startsWith(QLatin1Char(';')))
+    if (texto.isEmpty() || texto.startsWith(QLatin1Char(';')))
         return entrada;
     if (texto.startsWith(QLatin1Char('['))) {
-        const qsizetype fecha = texto.indexOf(QLatin1Char(']'));
+        // The name runs to the last "]", so it may hold one itself.
+        const qsizetype fecha = texto.lastIndexOf(QLatin1Char(']'));
         if (fecha > 0) {
             entrada.Tipo = TipoEntrada::Secao;
-            entrada.Nome = texto.mid(1, fecha - 1);
+            entrada.Nome = SemBrancos(texto.mid(1, fecha - 1));
         }
         return entrada;
     }
+    // A line without "=" still names a key, one without a value.
     const qsizetype igual = texto.indexOf(QLatin1Char('='));
-    if (igual >= 0) {
-        entrada.Tipo = TipoEntrada::Chave;
-        entrada.Nome = SemBrancos(texto.left(igual));
+    entrada.Tipo = TipoEntrada::Chave;
+    entrada.Nome = SemBrancos(texto.left(igual));
+    entrada.TemValor = igual >= 0;
+    if (entrada.TemValor)
         entrada.Valor = SemBrancos(texto.mid(igual + 1));
-    }
     return entrada;
 }
 
@@ -141,7 +151,9 @@ ConteudoIni Decodificar(const QByteArray& bytes)
     ConteudoIni conteudo;
     if (bytes.startsWith(MarcaUtf16)) {
         conteudo.Tipo = Codificacao::Utf16;
-        conteudo.Linhas = SepararLinhas(DeUtf16(bytes.mid(MarcaUtf16.size())));
+        const QByteArray texto = bytes.mid(MarcaUtf16.size());
+        conteudo.Linhas = SepararLinhas(DeUtf16(texto));
+        conteudo.Resto = texto.right(texto.size() % 2);
     } else {
         conteudo.Linhas = SepararLinhas(DeWindows1252(bytes));
     }
@@ -154,7 +166,7 @@ bool Codificar(const ConteudoIni& conteudo, QByteArray& bytes)
     for (const Linha& linha : conteudo.Linhas)
         texto += linha.Texto + linha.Fim;
     if (conteudo.Tipo == Codificacao::Utf16) {
-        bytes = MarcaUtf16 + ParaUtf16(texto);
+        bytes = MarcaUtf16 + ParaUtf16(texto) + conteudo.Resto;
         return true;
     }
     return ParaWindows1252(texto, bytes);
@@ -228,6 +240,23 @@ bool TemQuebraDeLinha(const QString& texto)
     return texto.contains(QLatin1Char('\r')) || texto.contains(QLatin1Char('\n'));
 }
 
+// A section or key that the written line would not name again (blanks at its ends, an "=" in a key,
+// a key that reads as a comment or a section) could never be read back.
+bool NomesVoltamComoEscritos(const QString& secao, const QString& chave)
+{
+    const Entrada cabecalho = Interpretar(QLatin1Char('[') + secao + QLatin1Char(']'));
+    const Entrada linha = Interpretar(chave + QLatin1Char('='));
+    return cabecalho.Tipo == TipoEntrada::Secao && cabecalho.Nome == secao && linha.Tipo == TipoEntrada::Chave
+        && linha.Nome == chave;
+}
+
+bool SomenteLeitura(const QString& caminho)
+{
+    const QFileInfo info(caminho);
+    const QFile::Permissions escrita = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.exists() && !(info.permissions() & escrita);
+}
+
 bool SalvarAtomicamente(const QString& caminho, const QByteArray& bytes)
 {
     QSaveFile arquivo(caminho);
@@ -252,15 +281,15 @@ int AlgarismoHexadecimal(QChar digito)
     return -1;
 }
 
-// The digits after "$", "x" or "X" give the 32 bits of the number; leading zeros do not count.
+// The digits after "$", "x" or "X" give the 32 bits of the number; leading zeros count as digits.
 std::optional<quint32> Hexadecimal(QStringView digitos)
 {
-    if (digitos.isEmpty())
+    if (digitos.isEmpty() || digitos.size() > 8)
         return std::nullopt;
     quint32 valor = 0;
     for (const QChar digito : digitos) {
         const int algarismo = AlgarismoHexadecimal(digito);
-        if (algarismo < 0 || valor > 0x0FFFFFFFu)
+        if (algarismo < 0)
             return std::nullopt;
         valor = (valor << 4) | static_cast<quint32>(algarismo);
     }
@@ -319,8 +348,10 @@ QString ArquivoIni::LerTexto(const QString& secao, const QString& chave, const Q
     const Posicao posicao = Localizar(conteudo.Linhas, secao, chave);
     if (posicao.Chave < 0)
         return padrao;
-    const QString valor = Interpretar(conteudo.Linhas.at(posicao.Chave).Texto).Valor;
-    return SemAspas(valor).left(TamanhoMaximoValor);
+    const Entrada entrada = Interpretar(conteudo.Linhas.at(posicao.Chave).Texto);
+    if (!entrada.TemValor)
+        return padrao;
+    return SemAspas(entrada.Valor).left(TamanhoMaximoValor);
 }
 
 std::optional<QStringList> ArquivoIni::LerSecao(const QString& secao) const
@@ -335,7 +366,7 @@ std::optional<QStringList> ArquivoIni::LerSecao(const QString& secao) const
     QStringList chaves;
     for (qsizetype i = posicao.Secao + 1; i <= posicao.FimSecao; ++i) {
         const Entrada entrada = Interpretar(conteudo.Linhas.at(i).Texto);
-        if (entrada.Tipo == TipoEntrada::Chave)
+        if (entrada.Tipo == TipoEntrada::Chave && entrada.TemValor)
             chaves.append(entrada.Nome + QLatin1Char('=') + SemAspas(entrada.Valor).left(TamanhoMaximoValor));
     }
     return chaves;
@@ -355,7 +386,11 @@ void ArquivoIni::EscreverTexto(const QString& secao, const QString& chave, const
 {
     const ErroAplicacao falha(QStringLiteral("Unable to write to %1").arg(m_Caminho));
     // A line break would split the value and could forge other keys.
-    if (TemQuebraDeLinha(secao) || TemQuebraDeLinha(chave) || TemQuebraDeLinha(valor))
+    if (TemQuebraDeLinha(secao) || TemQuebraDeLinha(chave) || TemQuebraDeLinha(valor)
+        || !NomesVoltamComoEscritos(secao, chave))
+        throw falha;
+    // Windows refuses a read-only file whoever asks; root would otherwise replace it.
+    if (SomenteLeitura(m_Caminho))
         throw falha;
     ConteudoIni conteudo;
     if (QFileInfo::exists(m_Caminho)) {

@@ -36,10 +36,17 @@ QString PastaDoShell(int pasta, bool criar)
 
 #else
 
+// Desktop sessions put their own folders before /etc/xdg: the first folder that holds the suite's
+// file wins; without one, the first folder (where the refusal points and a write would go).
 QString PastaDeConfiguracaoDoSistema()
 {
     const QStringList pastas
         = qEnvironmentVariable("XDG_CONFIG_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& pasta : pastas) {
+        const QString aparada = Aparado(pasta);
+        if (!aparada.isEmpty() && ArquivoExiste(ArquivoConfiguracao(aparada + QStringLiteral("/VELMOR"))))
+            return aparada;
+    }
     return pastas.isEmpty() ? QStringLiteral("/etc/xdg") : pastas.first();
 }
 

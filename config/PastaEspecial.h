@@ -8,7 +8,8 @@ constexpr int PastaDocumentos = 5; // CSIDL_PERSONAL
 constexpr int CriarPasta = 0x8000; // CSIDL_FLAG_CREATE
 
 // The path of a machine-wide folder, trimmed of characters of code 32 or less.
-// Linux: the first entry of XDG_CONFIG_DIRS, or /etc/xdg, stands for the common application-data folder.
+// Linux: the first entry of XDG_CONFIG_DIRS that holds VELMOR/velmor.ini, else its first entry, else
+// /etc/xdg, stands for the common application-data folder.
 QString PastaEspecial(int pasta, bool criar);
 
 // The suite's configuration folder and file.

@@ -16,7 +16,7 @@ bool Vazia(const QImage& imagem)
     return imagem.width() == 0 && imagem.height() == 0;
 }
 
-QImage ImagemArquivo(const QString& caminho, Dialogos& dialogos)
+QImage ImagemArquivo(const QString& caminho, const QSize& maximo, Dialogos& dialogos)
 {
     if (!ArquivoExiste(caminho)) {
         dialogos.MostrarErro(
@@ -24,7 +24,7 @@ QImage ImagemArquivo(const QString& caminho, Dialogos& dialogos)
         return QImage();
     }
     try {
-        return CarregarImagemArquivo(caminho);
+        return CarregarImagemArquivo(caminho, maximo);
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(
             ComDetalhe(QStringLiteral("Erro ao carregar o arquivo de logotipo:"), erro.Mensagem()));
@@ -33,13 +33,13 @@ QImage ImagemArquivo(const QString& caminho, Dialogos& dialogos)
 }
 
 // No bytes give a null image: the picture stays as it was.
-QImage ImagemArmazenada(Consulta& qryTmp, Dialogos& dialogos)
+QImage ImagemArmazenada(const QSize& maximo, Consulta& qryTmp, Dialogos& dialogos)
 {
     const std::optional<QByteArray> bytes = ConsultarLogotipo(qryTmp);
     if (!bytes)
         return QImage();
     try {
-        return CarregarImagemBytes(*bytes);
+        return CarregarImagemBytes(*bytes, maximo);
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(ComDetalhe(QStringLiteral("Erro ao carregar o logotipo:"), erro.Mensagem()));
     }
@@ -79,15 +79,16 @@ bool UsuarioPodeConfigurar(const QString& senha, Consulta& qryTmp, Dialogos& dia
 
 } // namespace
 
-QImage ImagemLogotipoInicial(const QString& caminho, Consulta& qryTmp, Dialogos& dialogos)
+QImage ImagemLogotipoInicial(
+    const QString& caminho, const QSize& maximo, Consulta& qryTmp, Dialogos& dialogos)
 {
     QImage imagem;
     if (!caminho.isEmpty())
-        imagem = ImagemArquivo(caminho, dialogos);
-    return Vazia(imagem) ? ImagemArmazenada(qryTmp, dialogos) : imagem;
+        imagem = ImagemArquivo(caminho, maximo, dialogos);
+    return Vazia(imagem) ? ImagemArmazenada(maximo, qryTmp, dialogos) : imagem;
 }
 
-std::optional<NovoLogotipo> EscolherNovoLogotipo(Consulta& qryTmp, Dialogos& dialogos)
+std::optional<NovoLogotipo> EscolherNovoLogotipo(const QSize& maximo, Consulta& qryTmp, Dialogos& dialogos)
 {
     QString senha = PedirSenha(dialogos);
     auto esquecerSenha = qScopeGuard([&senha] { Esquecer(senha); });
@@ -97,7 +98,7 @@ std::optional<NovoLogotipo> EscolherNovoLogotipo(Consulta& qryTmp, Dialogos& dia
     if (arquivo.isEmpty())
         return std::nullopt;
     try {
-        return NovoLogotipo { arquivo, CarregarImagemArquivo(arquivo) };
+        return NovoLogotipo { arquivo, CarregarImagemArquivo(arquivo, maximo) };
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(ComDetalhe(QStringLiteral("Erro ao carregar a imagem:"), erro.Mensagem()));
     }

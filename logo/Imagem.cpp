@@ -14,9 +14,37 @@ struct EntradaFiltro {
     QString Descricao;
 };
 
-QImage LerOuFalhar(QImageReader& leitor)
+ErroAplicacao GrandeDemais(const QSize& declarado)
 {
+    return ErroAplicacao(
+        QStringLiteral("Image too large: %1 x %2 pixels").arg(declarado.width()).arg(declarado.height()));
+}
+
+bool CabeEm(const QSize& tamanho, const QSize& maximo)
+{
+    return tamanho.width() <= maximo.width() && tamanho.height() <= maximo.height();
+}
+
+// Asks the reader to scale while decoding; a format that cannot is read whole, within the raised
+// allocation limit. Sizes that neither way can take are refused before any pixel is decoded.
+void PrepararEscala(QImageReader& leitor, const QSize& maximo)
+{
+    const QSize declarado = leitor.size();
+    if (!declarado.isValid())
+        return;
+    if (qint64(declarado.width()) * declarado.height() > MaximoPixelsDeclarados)
+        throw GrandeDemais(declarado);
+    if (!maximo.isValid() || maximo.isEmpty() || CabeEm(declarado, maximo))
+        return;
+    if (leitor.supportsOption(QImageIOHandler::ScaledSize))
+        leitor.setScaledSize(declarado.scaled(maximo, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+}
+
+QImage LerOuFalhar(QImageReader& leitor, const QSize& maximo)
+{
+    QImageReader::setAllocationLimit(MaximoMegabytesDecodificados);
     leitor.setAutoTransform(true);
+    PrepararEscala(leitor, maximo);
     QImage imagem = leitor.read();
     if (imagem.isNull()) {
         const QString texto = Aparado(leitor.errorString());
@@ -106,13 +134,13 @@ QList<EntradaFiltro> EntradasDoFiltro(const QList<QByteArray>& formatosLidos)
 
 } // namespace
 
-QImage CarregarImagemArquivo(const QString& caminho)
+QImage CarregarImagemArquivo(const QString& caminho, const QSize& maximo)
 {
     QImageReader leitor(caminho);
-    return LerOuFalhar(leitor);
+    return LerOuFalhar(leitor, maximo);
 }
 
-QImage CarregarImagemBytes(const QByteArray& bytes)
+QImage CarregarImagemBytes(const QByteArray& bytes, const QSize& maximo)
 {
     // An empty stream leaves the picture as it was.
     if (bytes.isEmpty())
@@ -121,7 +149,7 @@ QImage CarregarImagemBytes(const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader leitor(&buffer);
-    return LerOuFalhar(leitor);
+    return LerOuFalhar(leitor, maximo);
 }
 
 QString TextoFiltroImagens(const QList<QByteArray>& formatosLidos)

@@ -118,12 +118,11 @@ void MemoriaTeclas::Pressionada(quint32 id, TeclaEvento evento, bool repeticao, 
     m_Pressionadas.insert(id, Aperto { evento, instante, false });
 }
 
-std::optional<TeclaEvento> MemoriaTeclas::Solta(
-    quint32 id, TeclaEvento doEventoSolto, bool repeticao, quint64 instante)
+std::optional<TeclaEvento> MemoriaTeclas::Solta(quint32 id, bool repeticao, quint64 instante)
 {
     const auto aperto = m_Pressionadas.find(id);
     if (aperto == m_Pressionadas.end())
-        return doEventoSolto;
+        return std::nullopt;
     const bool segurada = aperto->Segurada
         || (instante >= aperto->Instante && instante - aperto->Instante >= AtrasoMinimoRepeticao);
     if (repeticao && segurada) {

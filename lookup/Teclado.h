@@ -30,10 +30,12 @@ public:
 
     // A press, remembered unless it is the automatic repeat of a held key.
     void Pressionada(quint32 id, TeclaEvento evento, bool repeticao = false, quint64 instante = 0);
-    // A release: the press's event, now forgotten (without a remembered press, the release's own
-    // event); nothing for the automatic repeat of a held key.
-    std::optional<TeclaEvento> Solta(
-        quint32 id, TeclaEvento doEventoSolto, bool repeticao = false, quint64 instante = 0);
+    // A release: the press's event, now forgotten. Nothing for the automatic repeat of a held key, nor
+    // without a remembered press: that press went elsewhere (a dialog that an Escape or Enter closed)
+    // and its release must not act here.
+    std::optional<TeclaEvento> Solta(quint32 id, bool repeticao = false, quint64 instante = 0);
+    // Every press forgotten: the window lost the keyboard, so their releases go elsewhere.
+    void Esquecer() { m_Pressionadas.clear(); }
 
 private:
     struct Aperto {

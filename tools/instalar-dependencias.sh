@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the station needs, only those missing.
-# Usage: tools/instalar-dependencias.sh [--testes]   (--testes adds the test tools, the PostgreSQL server,
-# and the Wayland compositor and tools the installed-package test drives)
+# Usage: tools/instalar-dependencias.sh [--testes]
+# (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
+# installed-package test drives, and clang with libFuzzer for the fuzz targets)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
     qt6-image-formats-plugins qt6-qpa-plugins unixodbc tdsodbc fonts-dejavu-core libsqlite3-dev)
 if [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
-        sway wtype grim qt6-wayland lintian)
+        sway wtype grim qt6-wayland lintian clang libclang-rt-14-dev)
 fi
 
 faltando=()

@@ -53,8 +53,11 @@ Estatistica Calcular(std::vector<double> amostras)
     return { posicao(0.50), posicao(0.99), amostras.back() };
 }
 
+// Pressed, then released: a release counts only after its press reached the window.
 void Soltar(QWindow* janela, Qt::Key tecla, const QString& texto)
 {
+    QKeyEvent pressionada(QEvent::KeyPress, tecla, {}, texto);
+    QCoreApplication::sendEvent(janela, &pressionada);
     QKeyEvent solta(QEvent::KeyRelease, tecla, {}, texto);
     QCoreApplication::sendEvent(janela, &solta);
 }

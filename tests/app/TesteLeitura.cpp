@@ -6,7 +6,10 @@
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
 
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QSignalSpy>
 
 namespace {
 
@@ -51,6 +54,10 @@ private slots:
     void repeticaoComOInstanteDoAperto();
     void codigoEnorme();
     void temporizadoresReais();
+    void soltaCujoApertoFoiParaOutraJanela_data();
+    void soltaCujoApertoFoiParaOutraJanela();
+    void tiqueRealNuncaAntesDoIntervalo_data();
+    void tiqueRealNuncaAntesDoIntervalo();
 
 private:
     std::unique_ptr<JanelaTeste> NovaJanela(const QByteArray& vitrix = "SomenteCodigoBarras=0\r\n");
@@ -259,7 +266,10 @@ void TesteLeitura::leituraDentroDaMensagem()
             alvo, new QKeyEvent(QEvent::KeyRelease, Qt::Key(c.unicode()), {}, QString(c)));
     }
     QCoreApplication::postEvent(
+        alvo, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, {}, QStringLiteral("\r")));
+    QCoreApplication::postEvent(
         alvo, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, {}, QStringLiteral("\r")));
+    QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyPress, Qt::Key_4, {}, QStringLiteral("4")));
     QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, Qt::Key_4, {}, QStringLiteral("4")));
     const int antes = janela->Consultas.Quantidade();
     janela->Escanear(QStringLiteral("555"));
@@ -397,6 +407,77 @@ void TesteLeitura::temporizadoresReais()
     QTRY_COMPARE_WITH_TIMEOUT(tela.Linhas().Quantidade(), 0, 3000);
     QVERIFY(!tela.TimerPasse->Ligado());
     QVERIFY(!tela.TimerMensagem->Ligado());
+}
+
+void TesteLeitura::soltaCujoApertoFoiParaOutraJanela_data()
+{
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("apertoAqui");
+
+    // Without a press here: the press closed a dialog. With one, then the keyboard went elsewhere.
+    QTest::newRow("Escape sem aperto") << int(Qt::Key_Escape) << QStringLiteral("\x1b") << false;
+    QTest::newRow("Enter sem aperto") << int(Qt::Key_Return) << QStringLiteral("\r") << false;
+    QTest::newRow("Delete sem aperto") << int(Qt::Key_Delete) << QStringLiteral("\x7f") << false;
+    QTest::newRow("algarismo sem aperto") << int(Qt::Key_5) << QStringLiteral("5") << false;
+    QTest::newRow("Escape depois de perder o teclado")
+        << int(Qt::Key_Escape) << QStringLiteral("\x1b") << true;
+    QTest::newRow("Enter depois de perder o teclado") << int(Qt::Key_Return) << QStringLiteral("\r") << true;
+}
+
+void TesteLeitura::soltaCujoApertoFoiParaOutraJanela()
+{
+    QFETCH(int, tecla);
+    QFETCH(QString, texto);
+    QFETCH(bool, apertoAqui);
+    auto janela = NovaJanela();
+    VisaoJanela& tela = **janela;
+    janela->Escanear(QStringLiteral("7891234567895"));
+    for (const QChar c : QStringLiteral("789"))
+        janela->Tecla(Qt::Key(c.unicode()), QString(c));
+    const int consultas = janela->Consultas.Quantidade();
+    QWindow* alvo = tela.Janela.windowHandle();
+    if (apertoAqui) {
+        QKeyEvent pressionada(QEvent::KeyPress, tecla, {}, texto);
+        QCoreApplication::sendEvent(alvo, &pressionada);
+        QFocusEvent saida(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(alvo, &saida);
+    }
+
+    QKeyEvent solta(QEvent::KeyRelease, tecla, {}, texto);
+    QCoreApplication::sendEvent(alvo, &solta);
+
+    QVERIFY(tela.Janela.isFullScreen());
+    QVERIFY(tela.Janela.isVisible());
+    QCOMPARE(tela.CodigoDigitado, QStringLiteral("789"));
+    QCOMPARE(tela.Linhas().Quantidade(), 1);
+    QCOMPARE(janela->Consultas.Quantidade(), consultas);
+}
+
+void TesteLeitura::tiqueRealNuncaAntesDoIntervalo_data()
+{
+    QTest::addColumn<bool>("mensagem");
+    QTest::addColumn<qint64>("intervalo");
+
+    QTest::newRow("TimerMensagem") << true << qint64(5000);
+    QTest::newRow("TimerPasse, Espera=1") << false << qint64(1000);
+}
+
+// Qt's default coarse timers tick up to 5 % early; the station's timers run at least their interval.
+void TesteLeitura::tiqueRealNuncaAntesDoIntervalo()
+{
+    QFETCH(bool, mensagem);
+    QFETCH(qint64, intervalo);
+    auto janela = NovaJanela("Espera=1\r\n");
+    Temporizador* temporizador = mensagem ? (*janela)->TimerMensagem : (*janela)->TimerPasse;
+    QSignalSpy tiques(temporizador, &QTimer::timeout);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    temporizador->Ligar();
+    QVERIFY(tiques.wait(int(intervalo) + 2000));
+
+    QVERIFY2(relogio.elapsed() >= intervalo, qPrintable(QString::number(relogio.elapsed())));
 }
 
 VITRIX_TESTE_MAIN(TesteLeitura)

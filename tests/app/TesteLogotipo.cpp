@@ -27,6 +27,9 @@ public:
         Gravar(QStringLiteral("logo.bmp"), ImagemCodificada({ 32, 22 }, Qt::darkGreen, "BMP"));
         Gravar(QStringLiteral("logo.gif"), GifVerde());
         Gravar(QStringLiteral("texto.png"), "isto não é uma imagem\n");
+        Gravar(QStringLiteral("grande.png"), ImagemGrande({ 9000, 9000 }, "PNG"));
+        Gravar(QStringLiteral("grande.jpg"), ImagemGrande({ 12000, 8000 }, "JPEG"));
+        Gravar(QStringLiteral("bomba.png"), PngDeclarando({ 100000, 100000 }));
         QDir(m_Pasta.path()).mkdir(QStringLiteral("pasta.png"));
     }
     QString Caminho(const QString& nome) const { return nome.isEmpty() ? nome : m_Pasta.filePath(nome); }
@@ -92,6 +95,17 @@ void TesteLogotipo::carregamento_data()
     QTest::newRow("not an image, corrupt stored")
         << "texto.png" << Armazenados { { "LOGOTIPO", QByteArray("\x89PNG\r\n\x1a\nlixo") } }
         << QStringList { ErroArquivo, ErroArmazenado } << QSize() << true;
+    // Offscreen, the screen is 800 x 800: big pictures are read scaled to fit it.
+    QTest::newRow("9000x9000 png file")
+        << "grande.png" << nenhum << QStringList() << QSize(800, 800) << false;
+    QTest::newRow("12000x8000 jpeg file")
+        << "grande.jpg" << nenhum << QStringList() << QSize(800, 533) << false;
+    QTest::newRow("decompression bomb, nothing stored")
+        << "bomba.png" << nenhum << QStringList { ErroArquivo + QStringLiteral("Image too large") } << QSize()
+        << true;
+    QTest::newRow("decompression bomb stored")
+        << QString() << Armazenados { { "LOGOTIPO", PngDeclarando({ 100000, 100000 }) } }
+        << QStringList { ErroArmazenado + QStringLiteral("Image too large") } << QSize() << true;
     QTest::newRow("stored null") << QString() << Armazenados { { "LOGOTIPO", QVariant() } } << QStringList()
                                  << QSize() << true;
     QTest::newRow("stored empty") << QString() << Armazenados { { "LOGOTIPO", QByteArray("") } }

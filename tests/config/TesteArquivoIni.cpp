@@ -56,6 +56,8 @@ private slots:
     void EscreverTexto_mantemPermissoesELink();
     void EscreverTexto_falhaMantemArquivo_data();
     void EscreverTexto_falhaMantemArquivo();
+    void EscreverTexto_somenteLeitura_data();
+    void EscreverTexto_somenteLeitura();
     void EscreverTexto_falhaNoCaminho_data();
     void EscreverTexto_falhaNoCaminho();
 };
@@ -95,6 +97,29 @@ void TesteArquivoIni::LerTexto_data()
     logotipo("linha sem igual não é chave", "[Vitrix]\nLogotipo\n", Padrao);
     logotipo("cabeçalho recuado e comentado", "  [Vitrix] ; loja\nLogotipo=a\n", u"a"_s);
     logotipo("colchete sem fecho não abre seção", "[Vitrix\nLogotipo=a\n", Padrao);
+    QTest::newRow("brancos em volta do cabeçalho e dentro dos colchetes")
+        << QByteArray("  [ SQL Server ]  \r\nServidor=S\r\n") << u"SQL Server"_s << u"Servidor"_s << u"S"_s;
+    QTest::newRow("tabulações dentro dos colchetes")
+        << QByteArray("\t[\tVitrix\t]\nLogotipo=a\n") << u"Vitrix"_s << u"Logotipo"_s << u"a"_s;
+    QTest::newRow("brancos no meio do nome da seção ficam")
+        << QByteArray("[SQL  Server]\nServidor=S\n") << u"SQL Server"_s << u"Servidor"_s << Padrao;
+    QTest::newRow("a seção vai até o último colchete")
+        << QByteArray("[x]y]\nk=1\n") << u"x]y"_s << u"k"_s << u"1"_s;
+    QTest::newRow("o último colchete não deixa a seção x")
+        << QByteArray("[x]y]\nk=1\n") << u"x"_s << u"k"_s << Padrao;
+    QTest::newRow("chave com espaços por dentro")
+        << QByteArray("[Vitrix]\nkey 4 = v4\n") << u"Vitrix"_s << u"key 4"_s << u"v4"_s;
+    logotipo("Ctrl-Z no fim do valor", ComLogotipo("a.png \x1a"), u"a.png"_s);
+    logotipo("Ctrl-Z depois das aspas", ComLogotipo("\"a b \"\x1a"), u"a b "_s);
+    logotipo("Ctrl-Z no começo fica",
+        ComLogotipo("\x1a"
+                    "a"),
+        u"\x1a"
+        "a"_s);
+    logotipo("Ctrl-Z no fim do nome", "[Vitrix]\nLogotipo\x1a=a\n", u"a"_s);
+    logotipo("Ctrl-Z no fim do cabeçalho", "[Vitrix]\x1a\nLogotipo=a\n", u"a"_s);
+    logotipo("linha sem igual esconde a chave seguinte", "[Vitrix]\n  Logotipo \t\nLogotipo=a\n", Padrao);
+    logotipo("linha sem igual de outra chave não esconde", "[Vitrix]\nOutra\nLogotipo=a\n", u"a"_s);
     logotipo("última linha sem fim", "[Vitrix]\r\nLogotipo=a", u"a"_s);
     logotipo(
         "bytes da página 1252", ComLogotipo("C:\\Fotos\\a\xE7\xE3o \x80.png"), u"C:\\Fotos\\ação €.png"_s);
@@ -146,7 +171,10 @@ void TesteArquivoIni::LerInteiro_data()
     QTest::newRow("hexadecimal negativo") << QByteArray("-$1E") << -30;
     QTest::newRow("32 bits em hexadecimal") << QByteArray("$FFFFFFFF") << -1;
     QTest::newRow("menor em hexadecimal") << QByteArray("$80000000") << INT_MIN;
-    QTest::newRow("zeros à esquerda não contam no hexadecimal") << QByteArray("$000000001E") << 30;
+    QTest::newRow("zeros à esquerda contam no hexadecimal") << QByteArray("$000000001E") << PadraoInteiro;
+    QTest::newRow("oito algarismos hexadecimais com zeros") << QByteArray("$0000001E") << 30;
+    QTest::newRow("0x com oito algarismos") << QByteArray("0x0000001E") << 30;
+    QTest::newRow("0x com nove algarismos") << QByteArray("0x000000001") << PadraoInteiro;
     QTest::newRow("nove algarismos hexadecimais") << QByteArray("$1FFFFFFFF") << PadraoInteiro;
     QTest::newRow("maior") << QByteArray("2147483647") << INT_MAX;
     QTest::newRow("menor") << QByteArray("-2147483648") << INT_MIN;
@@ -245,6 +273,20 @@ void TesteArquivoIni::EscreverTexto_data()
         << QByteArray("[Vitrix]\nEspera=1\nLogotipo=v\n\n[Vitrix]\nLogotipo=2\n");
     QTest::newRow("comentário não é a chave") << QByteArray("[Vitrix]\n;Logotipo=1\n") << vitrix << u"v"_s
                                               << QByteArray("[Vitrix]\n;Logotipo=1\nLogotipo=v\n");
+    QTest::newRow("linha sem igual vira a chave no lugar")
+        << QByteArray("[Vitrix]\r\nEspera=5\r\n  Logotipo \t\r\nLogotipo=velho\r\n") << vitrix << u"v"_s
+        << QByteArray("[Vitrix]\r\nEspera=5\r\nLogotipo=v\r\nLogotipo=velho\r\n");
+    QTest::newRow("cabeçalho com brancos é a seção") << QByteArray("  [ Vitrix ]  \nLogotipo=a\n") << vitrix
+                                                     << u"v"_s << QByteArray("  [ Vitrix ]  \nLogotipo=v\n");
+    QTest::newRow("seção até o último colchete")
+        << QByteArray("[Vitrix]x]\nLogotipo=a\n[Vitrix]\n") << vitrix << u"v"_s
+        << QByteArray("[Vitrix]x]\nLogotipo=a\n[Vitrix]\nLogotipo=v\n");
+    QTest::newRow("Ctrl-Z no fim do arquivo fica no fim")
+        << QByteArray("[Vitrix]\r\nEspera=1\r\n\x1a") << vitrix << u"v"_s
+        << QByteArray("[Vitrix]\r\nEspera=1\r\nLogotipo=v\r\n\x1a");
+    QTest::newRow("UTF-16LE com um byte a mais o mantém")
+        << QByteArray(Utf16(u"[Vitrix]\r\nLogotipo=a\r\n"_s) + 'x') << vitrix << u"v"_s
+        << QByteArray(Utf16(u"[Vitrix]\r\nLogotipo=v\r\n"_s) + 'x');
     QTest::newRow("valor escrito como veio, sem aspas")
         << QByteArray("[Vitrix]\n") << vitrix << u" \"C:\\Loja;1\\logo.png\" "_s
         << QByteArray("[Vitrix]\nLogotipo= \"C:\\Loja;1\\logo.png\" \n");
@@ -309,30 +351,84 @@ void TesteArquivoIni::EscreverTexto_mantemPermissoesELink()
 void TesteArquivoIni::EscreverTexto_falhaMantemArquivo_data()
 {
     QTest::addColumn<QString>("secao");
+    QTest::addColumn<QString>("chave");
     QTest::addColumn<QString>("valor");
+    const QString vitrix = u"Vitrix"_s;
+    const QString logotipo = u"Logotipo"_s;
 
-    QTest::newRow("caractere fora da página 1252") << u"Vitrix"_s << u"C:\\日本.png"_s;
-    QTest::newRow("quebra de linha no valor") << u"Vitrix"_s << u"a.png\r\n[SQL Server]\r\nServidor=X"_s;
-    QTest::newRow("LF no valor") << u"Vitrix"_s << u"a.png\nEspera=1"_s;
-    QTest::newRow("quebra de linha na seção") << u"Vitrix]\n[SQL Server"_s << u"a.png"_s;
+    QTest::newRow("caractere fora da página 1252") << vitrix << logotipo << u"C:\\日本.png"_s;
+    QTest::newRow("quebra de linha no valor")
+        << vitrix << logotipo << u"a.png\r\n[SQL Server]\r\nServidor=X"_s;
+    QTest::newRow("LF no valor") << vitrix << logotipo << u"a.png\nEspera=1"_s;
+    QTest::newRow("quebra de linha na seção") << u"Vitrix]\n[SQL Server"_s << logotipo << u"a.png"_s;
+    // Names that the written line would not name again.
+    QTest::newRow("seção com branco na ponta") << u" Vitrix"_s << logotipo << u"a.png"_s;
+    QTest::newRow("chave com igual") << vitrix << u"Logo=tipo"_s << u"a.png"_s;
+    QTest::newRow("chave que é comentário") << vitrix << u";Logotipo"_s << u"a.png"_s;
+    QTest::newRow("chave que é seção") << vitrix << u"[Logotipo]"_s << u"a.png"_s;
+    QTest::newRow("chave com branco na ponta") << vitrix << u"Logotipo\t"_s << u"a.png"_s;
 }
 
 void TesteArquivoIni::EscreverTexto_falhaMantemArquivo()
 {
     QFETCH(QString, secao);
+    QFETCH(QString, chave);
     QFETCH(QString, valor);
     PastaConfiguracaoTeste pasta;
     const QByteArray antes = "[SQL Server]\r\nServidor=S\r\n[Vitrix]\r\nLogotipo=a\r\n";
     pasta.EscreverIni(antes);
 
     try {
-        ArquivoIni(pasta.Arquivo()).EscreverTexto(secao, u"Logotipo"_s, valor);
+        ArquivoIni(pasta.Arquivo()).EscreverTexto(secao, chave, valor);
         QFAIL("a escrita devia falhar");
     } catch (const ErroAplicacao& erro) {
         QCOMPARE(erro.Mensagem(), QString(u"Unable to write to "_s + pasta.Arquivo()));
     }
     QCOMPARE(pasta.LerIni(), antes);
     QCOMPARE(ArquivosDaPasta(pasta.Pasta()), QStringList { u"velmor.ini"_s });
+}
+
+void TesteArquivoIni::EscreverTexto_somenteLeitura_data()
+{
+    QTest::addColumn<QFile::Permissions>("permissoes");
+    QTest::addColumn<bool>("porLink");
+    QTest::addColumn<bool>("recusada");
+    const QFile::Permissions todosLeem
+        = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+
+    QTest::newRow("ninguém escreve") << todosLeem << false << true;
+    QTest::newRow("só o dono lê") << (QFile::ReadOwner | QFile::ReadUser) << false << true;
+    QTest::newRow("link para um arquivo que ninguém escreve") << todosLeem << true << true;
+    QTest::newRow("só o grupo escreve") << (todosLeem | QFile::WriteGroup) << false << false;
+    QTest::newRow("só os outros escrevem") << (todosLeem | QFile::WriteOther) << false << false;
+}
+
+// Tests run as root, who could write any of these; the bits alone decide.
+void TesteArquivoIni::EscreverTexto_somenteLeitura()
+{
+    QFETCH(QFile::Permissions, permissoes);
+    QFETCH(bool, porLink);
+    QFETCH(bool, recusada);
+    PastaConfiguracaoTeste pasta;
+    const QByteArray antes = "[Vitrix]\r\nLogotipo=a\r\n";
+    const QString real = porLink ? pasta.Pasta() + u"/real.ini"_s : pasta.Arquivo();
+    QFile arquivo(real);
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(antes);
+    arquivo.close();
+    if (porLink)
+        QVERIFY(QFile::link(real, pasta.Arquivo()));
+    QVERIFY(QFile::setPermissions(real, permissoes));
+
+    bool falhou = false;
+    try {
+        ArquivoIni(pasta.Arquivo()).EscreverTexto(u"Vitrix"_s, u"Logotipo"_s, u"b"_s);
+    } catch (const ErroAplicacao& erro) {
+        falhou = true;
+        QCOMPARE(erro.Mensagem(), QString(u"Unable to write to "_s + pasta.Arquivo()));
+    }
+    QCOMPARE(falhou, recusada);
+    QCOMPARE(pasta.LerIni(), recusada ? antes : QByteArray("[Vitrix]\r\nLogotipo=b\r\n"));
 }
 
 void TesteArquivoIni::EscreverTexto_falhaNoCaminho_data()

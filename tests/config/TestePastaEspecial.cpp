@@ -19,6 +19,8 @@ private slots:
     void cleanup();
     void PastaDaConfiguracao_data();
     void PastaDaConfiguracao();
+    void PrimeiraPastaComOArquivo_data();
+    void PrimeiraPastaComOArquivo();
     void PastaEspecial_outraPasta();
     void PastaEspecial_criar();
     void ArquivoExiste_data();
@@ -69,6 +71,52 @@ void TestePastaEspecial::PastaDaConfiguracao()
     QCOMPARE(PastaEspecial(PastaDadosComuns, false), esperado);
     QCOMPARE(::PastaDaConfiguracao(), QString(esperado + u"/VELMOR"_s));
     QCOMPARE(ArquivoConfiguracao(::PastaDaConfiguracao()), QString(esperado + u"/VELMOR/velmor.ini"_s));
+}
+
+void TestePastaEspecial::PrimeiraPastaComOArquivo_data()
+{
+    QTest::addColumn<QStringList>("pastas");
+    QTest::addColumn<QStringList>("comArquivo");
+    QTest::addColumn<QStringList>("comPastaNoLugar");
+    QTest::addColumn<QString>("esperada");
+
+    QTest::newRow("sessão que põe a sua pasta antes")
+        << QStringList { u"xdg-ubuntu"_s, u"xdg"_s } << QStringList { u"xdg"_s } << QStringList() << u"xdg"_s;
+    QTest::newRow("a primeira das que têm o arquivo")
+        << QStringList { u"a"_s, u"b"_s, u"c"_s } << QStringList { u"b"_s, u"c"_s } << QStringList()
+        << u"b"_s;
+    QTest::newRow("a primeira já tem o arquivo")
+        << QStringList { u"a"_s, u"b"_s } << QStringList { u"a"_s, u"b"_s } << QStringList() << u"a"_s;
+    QTest::newRow("nenhuma tem: a primeira")
+        << QStringList { u"a"_s, u"b"_s } << QStringList() << QStringList() << u"a"_s;
+    QTest::newRow("uma pasta no lugar do arquivo não conta")
+        << QStringList { u"a"_s, u"b"_s } << QStringList { u"b"_s } << QStringList { u"a"_s } << u"b"_s;
+    QTest::newRow("só pastas no lugar: a primeira")
+        << QStringList { u"a"_s, u"b"_s } << QStringList() << QStringList { u"b"_s } << u"a"_s;
+}
+
+void TestePastaEspecial::PrimeiraPastaComOArquivo()
+{
+    QFETCH(QStringList, pastas);
+    QFETCH(QStringList, comArquivo);
+    QFETCH(QStringList, comPastaNoLugar);
+    QFETCH(QString, esperada);
+    QTemporaryDir raiz;
+    const QDir dir(raiz.path());
+    for (const QString& pasta : comArquivo) {
+        QVERIFY(dir.mkpath(pasta + u"/VELMOR"_s));
+        QFile arquivo(dir.filePath(pasta + u"/VELMOR/velmor.ini"_s));
+        QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    }
+    for (const QString& pasta : comPastaNoLugar)
+        QVERIFY(dir.mkpath(pasta + u"/VELMOR/velmor.ini"_s));
+    QStringList caminhos;
+    for (const QString& pasta : pastas)
+        caminhos.append(dir.filePath(pasta));
+    qputenv(VariavelXdg, QFile::encodeName(caminhos.join(QLatin1Char(':'))));
+
+    QCOMPARE(PastaEspecial(PastaDadosComuns, false), dir.filePath(esperada));
+    QCOMPARE(::PastaDaConfiguracao(), dir.filePath(esperada + u"/VELMOR"_s));
 }
 
 void TestePastaEspecial::PastaEspecial_outraPasta()

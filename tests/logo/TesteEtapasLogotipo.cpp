@@ -19,6 +19,9 @@ namespace {
 
 using Armazenados = QList<std::pair<QString, QVariant>>;
 
+// The logo is read at most at the size of the screen it shows on.
+const QSize TelaFullHd(1920, 1080);
+
 // The store as the station reads it, recorded, with the scripted dialogs beside it.
 class Cenario {
 public:
@@ -78,6 +81,8 @@ void TesteEtapasLogotipo::initTestCase()
 {
     Gravar(m_Pasta, u"logo.png"_s, ImagemCodificada({ 30, 20 }, Qt::darkGreen, "PNG"));
     Gravar(m_Pasta, u"texto.png"_s, "isto não é uma imagem\n");
+    Gravar(m_Pasta, u"grande.png"_s, ImagemGrande({ 9000, 9000 }, "PNG"));
+    Gravar(m_Pasta, u"bomba.png"_s, PngDeclarando({ 100000, 100000 }));
 }
 
 void TesteEtapasLogotipo::imagemInicial_data()
@@ -106,6 +111,16 @@ void TesteEtapasLogotipo::imagemInicial_data()
         << QStringList { u"Erro ao carregar o logotipo:\r\r"_s } << QSize() << 1;
     QTest::newRow("stored null") << QString() << Armazenados { { u"LOGOTIPO"_s, QVariant() } }
                                  << QStringList() << QSize() << 1;
+    QTest::newRow("9000x9000 file read at the screen's size")
+        << u"grande.png"_s << Armazenados() << QStringList() << QSize(1080, 1080) << 0;
+    QTest::newRow("decompression bomb file, nothing stored")
+        << u"bomba.png"_s << Armazenados()
+        << QStringList { u"Erro ao carregar o arquivo de logotipo:\r\rImage too large: 100000 x 100000 pixels"_s }
+        << QSize() << 1;
+    QTest::newRow("decompression bomb stored")
+        << QString() << Armazenados { { u"LOGOTIPO"_s, PngDeclarando({ 100000, 100000 }) } }
+        << QStringList { u"Erro ao carregar o logotipo:\r\rImage too large: 100000 x 100000 pixels"_s }
+        << QSize() << 1;
 }
 
 void TesteEtapasLogotipo::imagemInicial()
@@ -117,7 +132,7 @@ void TesteEtapasLogotipo::imagemInicial()
 
     Cenario cenario(armazenados);
     const QString caminho = arquivo.isEmpty() ? arquivo : m_Pasta.filePath(arquivo);
-    const QImage imagem = ImagemLogotipoInicial(caminho, *cenario.qryTmp, cenario.Dialogos);
+    const QImage imagem = ImagemLogotipoInicial(caminho, TelaFullHd, *cenario.qryTmp, cenario.Dialogos);
 
     QCOMPARE(cenario.Dialogos.Erros.size(), mensagens.size());
     for (int i = 0; i < mensagens.size(); ++i)
@@ -134,7 +149,7 @@ void TesteEtapasLogotipo::imagemInicial_consultaQueFalha()
     Cenario cenario({});
     cenario.Loja.Executar(u"drop table tabarquivos"_s);
     QVERIFY_THROWS_EXCEPTION(
-        ErroAplicacao, ImagemLogotipoInicial(QString(), *cenario.qryTmp, cenario.Dialogos));
+        ErroAplicacao, ImagemLogotipoInicial(QString(), TelaFullHd, *cenario.qryTmp, cenario.Dialogos));
     QVERIFY(cenario.Dialogos.Erros.isEmpty());
 }
 
@@ -163,6 +178,12 @@ void TesteEtapasLogotipo::novoLogotipo_data()
                                   << QSize();
     QTest::newRow("good image, password trimmed")
         << u" gerente \t"_s << u"logo.png"_s << QStringList() << 1 << true << QSize(30, 20);
+    QTest::newRow("9000x9000 image read at the screen's size")
+        << u"gerente"_s << u"grande.png"_s << QStringList() << 1 << true << QSize(1080, 1080);
+    QTest::newRow("decompression bomb")
+        << u"gerente"_s << u"bomba.png"_s
+        << QStringList { u"Erro ao carregar a imagem:\r\rImage too large: 100000 x 100000 pixels"_s } << 1
+        << true << QSize();
 }
 
 void TesteEtapasLogotipo::novoLogotipo()
@@ -178,7 +199,8 @@ void TesteEtapasLogotipo::novoLogotipo()
     const QString caminho = arquivo.isEmpty() ? arquivo : m_Pasta.filePath(arquivo);
     cenario.Dialogos.ArquivosEscolhidos.enqueue(caminho);
 
-    const std::optional<NovoLogotipo> novo = EscolherNovoLogotipo(*cenario.qryTmp, cenario.Dialogos);
+    const std::optional<NovoLogotipo> novo
+        = EscolherNovoLogotipo(TelaFullHd, *cenario.qryTmp, cenario.Dialogos);
 
     QCOMPARE(cenario.Dialogos.TitulosPedidos, QStringList { u"Configuração"_s });
     QCOMPARE(cenario.Dialogos.Erros.size(), mensagens.size());

@@ -65,6 +65,10 @@ private slots:
     void BytesInvalidosLancamErro_data();
     void BytesInvalidosLancamErro();
     void BytesVaziosNaoMudamNada();
+    void LidaNoTamanhoDaTela_data();
+    void LidaNoTamanhoDaTela();
+    void GrandeDemaisLancaErro_data();
+    void GrandeDemaisLancaErro();
 
     void TextoDoFiltro_data();
     void TextoDoFiltro();
@@ -194,6 +198,68 @@ void TesteImagem::BytesVaziosNaoMudamNada()
     QVERIFY(MensagemDoErro([&] { imagem = CarregarImagemBytes(QByteArray()); }) == std::nullopt);
     QVERIFY(imagem.isNull());
     QCOMPARE(imagem.size(), QSize(0, 0));
+}
+
+void TesteImagem::LidaNoTamanhoDaTela_data()
+{
+    QTest::addColumn<QSize>("tamanho");
+    QTest::addColumn<QByteArray>("formato");
+    QTest::addColumn<QSize>("maximo");
+    QTest::addColumn<QSize>("esperado");
+    const QSize fullHd(1920, 1080);
+
+    QTest::newRow("PNG 9000x9000, tela Full HD")
+        << QSize(9000, 9000) << QByteArray("PNG") << fullHd << QSize(1080, 1080);
+    QTest::newRow("JPEG 12000x8000, tela Full HD")
+        << QSize(12000, 8000) << QByteArray("JPEG") << fullHd << QSize(1620, 1080);
+    QTest::newRow("PNG 9000x9000, tela 800x600")
+        << QSize(9000, 9000) << QByteArray("PNG") << QSize(800, 600) << QSize(600, 600);
+    QTest::newRow("JPEG alto, tela larga")
+        << QSize(2000, 8000) << QByteArray("JPEG") << fullHd << QSize(270, 1080);
+    QTest::newRow("menor que a tela fica como é")
+        << QSize(300, 200) << QByteArray("PNG") << fullHd << QSize(300, 200);
+    QTest::newRow("sem máximo, inteira")
+        << QSize(3000, 2000) << QByteArray("PNG") << QSize() << QSize(3000, 2000);
+    // BMP has no scaled reading: read whole, past Qt's default limit of 128 MB (6000 x 5600 x 4 bytes).
+    QTest::newRow("BMP sem escala, acima do limite padrão do Qt")
+        << QSize(6000, 5600) << QByteArray("BMP") << QSize(800, 600) << QSize(6000, 5600);
+}
+
+void TesteImagem::LidaNoTamanhoDaTela()
+{
+    QFETCH(QSize, tamanho);
+    QFETCH(QByteArray, formato);
+    QFETCH(QSize, maximo);
+    QFETCH(QSize, esperado);
+    const QByteArray bytes = ImagemGrande(tamanho, formato.constData());
+
+    QCOMPARE(CarregarImagemBytes(bytes, maximo).size(), esperado);
+}
+
+void TesteImagem::GrandeDemaisLancaErro_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("mensagem");
+
+    QTest::newRow("bomba de 100000x100000")
+        << PngDeclarando(QSize(100000, 100000)) << QStringLiteral("Image too large: 100000 x 100000 pixels");
+    QTest::newRow("12000x12000 passa de 128 Mi pixels")
+        << PngDeclarando(QSize(12000, 12000)) << QStringLiteral("Image too large: 12000 x 12000 pixels");
+}
+
+void TesteImagem::GrandeDemaisLancaErro()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, mensagem);
+    QVERIFY(m_Pasta.isValid());
+    QFile arquivo(m_Pasta.filePath(QStringLiteral("bomba.png")));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(bytes);
+    arquivo.close();
+
+    QCOMPARE(MensagemDoErro([&] { CarregarImagemBytes(bytes, QSize(1920, 1080)); }), mensagem);
+    QCOMPARE(MensagemDoErro([&] { CarregarImagemArquivo(arquivo.fileName(), QSize(1920, 1080)); }), mensagem);
+    QCOMPARE(MensagemDoErro([&] { CarregarImagemArquivo(arquivo.fileName()); }), mensagem);
 }
 
 void TesteImagem::TextoDoFiltro_data()

@@ -181,28 +181,28 @@ void TesteTeclado::solturaDaOCaractereDoAperto()
     memoria.Pressionada(10, TraduzirTecla(Qt::Key_1, QStringLiteral("1"), Qt::NoModifier));
 
     // Shift was let go before A: the release alone would say 'a'.
-    const TeclaEvento soltaA
-        = *memoria.Solta(38, TraduzirTecla(Qt::Key_A, QStringLiteral("a"), Qt::NoModifier));
+    const TeclaEvento soltaA = *memoria.Solta(38);
     QCOMPARE(soltaA.KeyChar, QChar(u'A'));
     QCOMPARE(soltaA.Key, 0);
-    QCOMPARE(memoria.Solta(10, TeclaEvento())->KeyChar, QChar(u'1'));
+    QCOMPARE(memoria.Solta(10)->KeyChar, QChar(u'1'));
 }
 
+// A release whose press went to a dialog (Escape or Enter closing it) must not act on the window.
 void TesteTeclado::solturaSemApertoOuRepetida()
 {
     MemoriaTeclas memoria;
-    const TeclaEvento propria { 0, QChar(u'b') };
-    QCOMPARE(memoria.Solta(56, propria)->KeyChar, QChar(u'b'));
+    QVERIFY(!memoria.Solta(56));
 
     memoria.Pressionada(56, TeclaEvento { 0, QChar(u'B') });
-    QCOMPARE(memoria.Solta(56, propria)->KeyChar, QChar(u'B'));
-    QCOMPARE(memoria.Solta(56, propria)->KeyChar, QChar(u'b'));
+    QCOMPARE(memoria.Solta(56)->KeyChar, QChar(u'B'));
+    QVERIFY(!memoria.Solta(56));
 }
 
 void TesteTeclado::repeticao_data()
 {
     // Events of one key as X11 delivers them: P press, R release, lower case when flagged as repeat;
-    // each with its time in ms. soltas: how many releases reach the station.
+    // each with its time in ms; F the window losing the keyboard. soltas: how many releases reach the
+    // station.
     QTest::addColumn<QStringList>("eventos");
     QTest::addColumn<int>("soltas");
     QTest::newRow("one tap") << QStringList { "P0", "R40" } << 1;
@@ -211,6 +211,12 @@ void TesteTeclado::repeticao_data()
     QTest::newRow("scanner burst of the same digit")
         << QStringList { "P0", "r1", "p1", "r2", "p2", "R3" } << 3;
     QTest::newRow("burst, then held") << QStringList { "P0", "r1", "p1", "r700", "p700", "R720" } << 2;
+    QTest::newRow("release without a press") << QStringList { "R40" } << 0;
+    QTest::newRow("repeated release without a press") << QStringList { "r700" } << 0;
+    QTest::newRow("one press, two releases") << QStringList { "P0", "R40", "R80" } << 1;
+    QTest::newRow("keyboard lost before the release") << QStringList { "P0", "F", "R40" } << 0;
+    QTest::newRow("keyboard lost, then a new press") << QStringList { "P0", "F", "P50", "R90" } << 1;
+    QTest::newRow("keyboard lost while held") << QStringList { "P0", "r660", "p660", "F", "R700" } << 0;
 }
 
 void TesteTeclado::repeticao()
@@ -221,9 +227,11 @@ void TesteTeclado::repeticao()
     for (const QString& evento : eventos) {
         const bool repeticao = evento.front().isLower();
         const quint64 instante = evento.mid(1).toULongLong();
-        if (evento.front().toUpper() == QLatin1Char('P'))
+        if (evento == QLatin1String("F"))
+            memoria.Esquecer();
+        else if (evento.front().toUpper() == QLatin1Char('P'))
             memoria.Pressionada(7, TeclaEvento { 0, QChar(u'0') }, repeticao, instante);
-        else if (memoria.Solta(7, TeclaEvento(), repeticao, instante))
+        else if (memoria.Solta(7, repeticao, instante))
             ++soltas;
     }
     QTEST(soltas, "soltas");

@@ -9,3 +9,10 @@ QByteArray ImagemCodificada(const QSize& tamanho, const QColor& cor, const char*
 
 // Qt has no GIF writer, so a 6 x 3 pure green GIF is kept as bytes.
 QByteArray GifVerde();
+
+// A large image of one grey, encoded by Qt's writers: a store's photo or print-quality logo.
+QByteArray ImagemGrande(const QSize& tamanho, const char* formato);
+
+// A PNG whose header declares this size but whose data holds a few rows: a decompression bomb as a
+// reader sees it before decoding.
+QByteArray PngDeclarando(const QSize& tamanho);

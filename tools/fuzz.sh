@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang in build-fuzz/ (only them and the library they test) and runs
+# each for the given seconds (default 30) on a copy of its seeds in tests/fuzz/<target>/. A finding stops
+# the run; its input is kept in build-fuzz/achados/ and becomes a row of the matching test table.
+# Usage: tools/fuzz.sh [seconds]
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+segundos=${1:-30}
+if ! command -v clang++ >/dev/null; then
+    echo "SKIP: clang++ is not installed (tools/instalar-dependencias.sh --testes)" >&2
+    exit 0
+fi
+construcao="$raiz/build-fuzz"
+alvos=(fuzz_ini_leitura fuzz_ini_escrita fuzz_decimal fuzz_teclado fuzz_codigo)
+cmake -S "$raiz" -B "$construcao" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DVITRIX_FUZZ=ON -DVITRIX_TESTES=OFF -DVITRIX_BENCH=OFF >/dev/null
+cmake --build "$construcao" -j"$(nproc)" --target "${alvos[@]}"
+mkdir -p "$construcao/achados"
+for alvo in "${alvos[@]}"; do
+    corpus="$construcao/corpus/$alvo"
+    mkdir -p "$corpus"
+    echo "== $alvo, $segundos s"
+    # Qt's own allocations outlive a run; leaks are not what this looks for.
+    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+        "$construcao/tests/fuzz/$alvo" -max_total_time="$segundos" -print_final_stats=1 \
+        -artifact_prefix="$construcao/achados/$alvo-" "$corpus" "$raiz/tests/fuzz/${alvo#fuzz_}"
+done
