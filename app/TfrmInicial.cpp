@@ -1,11 +1,10 @@
 #include "app/TfrmInicial.h"
 
-#include "comum/Dialogos.h"
-#include "comum/Erro.h"
 #include "app/GradePrecos.h"
 #include "app/ReceptorTeclas.h"
 #include "app/Temporizador.h"
-#include "config/ArquivoIni.h"
+#include "comum/Dialogos.h"
+#include "comum/Erro.h"
 #include "config/Configuracao.h"
 #include "config/PastaEspecial.h"
 #include "logo/EtapasLogotipo.h"
@@ -13,11 +12,12 @@
 #include "lookup/CodigoBarras.h"
 #include "lookup/Moeda.h"
 #include "store/Conexao.h"
+#include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
+#include "store/TextoConexao.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -49,14 +49,6 @@ QFont FonteNegrito(int pixels)
 }
 
 } // namespace
-
-std::function<void(const QString&)> TfrmInicial::RegistroHandlers;
-
-void TfrmInicial::RegistrarHandler(const QString& nome)
-{
-    if (RegistroHandlers)
-        RegistroHandlers(nome);
-}
 
 float AlturaPainelBaixo(int alturaCliente)
 {
@@ -162,7 +154,6 @@ void TfrmInicial::MontarPainelBaixo()
 
 void TfrmInicial::FormCreate()
 {
-    RegistrarHandler(QStringLiteral("FormCreate"));
     PastaConfiguracao = PastaDaConfiguracao();
     Conexao = std::make_unique<::Conexao>(PastaConfiguracao);
     qryTmp = std::make_unique<Consulta>(*Conexao);
@@ -179,13 +170,11 @@ void TfrmInicial::FormCreate()
 
 void TfrmInicial::FormResize()
 {
-    RegistrarHandler(QStringLiteral("FormResize"));
     AjustarTela();
 }
 
 void TfrmInicial::FormShow()
 {
-    RegistrarHandler(QStringLiteral("FormShow"));
     TimerPasse->Desligar();
     TimerMensagem->Desligar();
 }
@@ -193,7 +182,6 @@ void TfrmInicial::FormShow()
 void TfrmInicial::FormActivate()
 {
     OnActivate = nullptr;
-    RegistrarHandler(QStringLiteral("FormActivate"));
     int espera = 0;
     QString logotipo;
     LerConfiguracao(espera, logotipo);
@@ -237,27 +225,19 @@ bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos)
 
 void TfrmInicial::LerConfiguracao(int& Espera, QString& Logotipo)
 {
-    const Configuracao configuracao = ::LerConfiguracao(PastaConfiguracao);
-    NomeServidor = configuracao.NomeServidor;
-    NomeBanco = configuracao.NomeBanco;
-    UsuarioBanco = configuracao.UsuarioBanco;
-    SenhaBanco = configuracao.SenhaBanco;
-    UsaAutenticacaoWindows = configuracao.UsaAutenticacaoWindows;
-    AceitaQualquerCodigo = configuracao.AceitaQualquerCodigo;
-    Espera = configuracao.Espera;
-    Logotipo = configuracao.Logotipo;
+    m_Configuracao = ::LerConfiguracao(PastaConfiguracao);
+    Espera = m_Configuracao.Espera;
+    Logotipo = m_Configuracao.Logotipo;
 }
 
 void TfrmInicial::AbrirConexao()
 {
-    Conexao->Params().Limpar();
-    Conexao->DefinirTextoConexao(
-        TextoConexao(NomeServidor, NomeBanco, UsuarioBanco, SenhaBanco, UsaAutenticacaoWindows));
-    Conexao->Params().Adicionar(QStringLiteral("DriverID=MSSQL"));
-    Conexao->Params().Adicionar(QStringLiteral("MARS=Yes"));
     // The window just shown paints before the wait for the server.
     QApplication::processEvents();
-    Conexao->Abrir();
+    const Configuracao& lida = m_Configuracao;
+    AbrirConexaoEstacao(*Conexao,
+        TextoConexao(lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco,
+            lida.UsaAutenticacaoWindows));
 }
 
 void TfrmInicial::AjustarTela()
@@ -313,7 +293,7 @@ void TfrmInicial::FormKeyUp(quint16& Key, QChar& KeyChar, Qt::KeyboardModifiers)
             SairTelaCheia();
         else
             close();
-    } else if (EhDigito(KeyChar) || (AceitaQualquerCodigo && EhLetraOuDigito(KeyChar))) {
+    } else if (EhDigito(KeyChar) || (m_Configuracao.AceitaQualquerCodigo && EhLetraOuDigito(KeyChar))) {
         CodigoDigitado.append(KeyChar);
     } else if (Key == TeclaEnter) {
         CompletarCodigo();
@@ -326,7 +306,7 @@ void TfrmInicial::CompletarCodigo()
 {
     if (CodigoDigitado.isEmpty())
         return;
-    if (!AceitaQualquerCodigo && !CodigoBarrasValido(CodigoDigitado)) {
+    if (!m_Configuracao.AceitaQualquerCodigo && !CodigoBarrasValido(CodigoDigitado)) {
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" inválido"));
         CodigoDigitado.clear();
         return;
@@ -442,7 +422,9 @@ void TfrmInicial::Iniciar()
 
 void TfrmInicial::CarregarLogotipo(const QString& caminho)
 {
-    CarregarImagemLogotipo(caminho, *Logotipo, *qryTmp, m_Dialogos);
+    const QImage imagem = ImagemLogotipoInicial(caminho, *qryTmp, m_Dialogos);
+    if (!imagem.isNull())
+        Logotipo->DefinirImagem(imagem);
     if (Logotipo->ImagemVazia())
         RemoverAreaLogotipo();
     qryTmp->Fechar();
@@ -456,12 +438,12 @@ void TfrmInicial::FormKeyDown(quint16& Key, QChar&, Qt::KeyboardModifiers Shift)
 
 void TfrmInicial::ConfigurarLogotipo()
 {
-    const QString arquivo = EscolherNovoLogotipo(*Logotipo, *qryTmp, m_Dialogos);
-    if (arquivo.isEmpty())
+    const std::optional<NovoLogotipo> novo = EscolherNovoLogotipo(*qryTmp, m_Dialogos);
+    if (!novo)
         return;
-    ArquivoIni(ArquivoConfiguracao(PastaConfiguracao))
-        .EscreverTexto(
-            QStringLiteral("Vitrix"), QStringLiteral("Logotipo"), QDir::toNativeSeparators(arquivo));
+    // Shown even when storing it fails.
+    Logotipo->DefinirImagem(novo->Imagem);
+    GravarLogotipo(PastaConfiguracao, novo->Caminho);
 }
 
 void TfrmInicial::resizeEvent(QResizeEvent* evento)

@@ -3,6 +3,8 @@
 #include "config/ArquivoIni.h"
 #include "config/PastaEspecial.h"
 
+#include <QDir>
+
 Configuracao LerConfiguracao(const QString& pastaConfiguracao)
 {
     const ArquivoIni ini(ArquivoConfiguracao(pastaConfiguracao));
@@ -19,4 +21,11 @@ Configuracao LerConfiguracao(const QString& pastaConfiguracao)
     configuracao.Espera = ini.LerInteiro(vitrix, QStringLiteral("Espera"), 0);
     configuracao.Logotipo = ini.LerTexto(vitrix, QStringLiteral("Logotipo"), QString());
     return configuracao;
+}
+
+void GravarLogotipo(const QString& pastaConfiguracao, const QString& caminho)
+{
+    ArquivoIni(ArquivoConfiguracao(pastaConfiguracao))
+        .EscreverTexto(
+            QStringLiteral("Vitrix"), QStringLiteral("Logotipo"), QDir::toNativeSeparators(caminho));
 }

@@ -21,15 +21,12 @@ public:
     QVariant Campo(const QString& nome) const;
     QVariant Campo(int posicao) const;
     void Fechar();
-    const QString& Sql() const { return m_Sql; }
-    void LimparSql() { m_Sql.clear(); }
 
 private:
     void Preparar(const QString& sql);
 
     Conexao& m_Conexao;
     QSqlQuery m_Query;
-    QString m_Sql;
     QString m_SqlPreparado; // kept prepared while the same SQL comes again
     bool m_Aberta = false;
     bool m_TemLinha = false;
