@@ -55,9 +55,12 @@ float AlturaPainelBaixo(int alturaCliente)
     return static_cast<float>(static_cast<double>(alturaCliente) / 1.7);
 }
 
-std::pair<float, float> LargurasColunas(float larguraGrade)
+// Rounding both products could take a pixel more or less than the grid has; the second column takes
+// exactly what the first leaves.
+std::pair<int, int> LargurasColunas(int larguraGrade)
 {
-    return { static_cast<float>(double(larguraGrade) * 0.7), static_cast<float>(double(larguraGrade) * 0.3) };
+    const int produto = qRound(static_cast<float>(larguraGrade * 0.7));
+    return { produto, larguraGrade - produto };
 }
 
 TfrmInicial::TfrmInicial(Dialogos& dialogos, QWidget* pai)
@@ -250,9 +253,9 @@ void TfrmInicial::AjustarTela()
         return;
     GridPrecos->setUpdatesEnabled(false);
     auto fimLote = qScopeGuard([this] { GridPrecos->setUpdatesEnabled(true); });
-    const auto [produto, preco] = LargurasColunas(static_cast<float>(GridPrecos->width()));
-    GridPrecos->horizontalHeader()->resizeSection(0, qRound(produto));
-    GridPrecos->horizontalHeader()->resizeSection(1, qRound(preco));
+    const auto [produto, preco] = LargurasColunas(GridPrecos->width());
+    GridPrecos->horizontalHeader()->resizeSection(0, produto);
+    GridPrecos->horizontalHeader()->resizeSection(1, preco);
 }
 
 void TfrmInicial::AlinharPainelBaixo(bool preencher)

@@ -119,4 +119,5 @@ bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos);
 
 // The layout's proportions, apart from any widget.
 float AlturaPainelBaixo(int alturaCliente);
-std::pair<float, float> LargurasColunas(float larguraGrade);
+// The widths of the two columns, in whole pixels, that together fill the grid's width.
+std::pair<int, int> LargurasColunas(int larguraGrade);

@@ -51,6 +51,8 @@ private slots:
     void falhaAoConectarEhFatal();
     void proporcoes_data();
     void proporcoes();
+    void larguras_data();
+    void larguras();
     void ajustarTelaNaJanela();
     void escapeSaiDaTelaCheiaEDepoisFecha();
     void erroEmHandlerVaiParaCaixa();
@@ -176,8 +178,27 @@ void TesteInicio::proporcoes()
     QFETCH(int, alturaCliente);
     QFETCH(float, alturaPainel);
     QVERIFY(qAbs(AlturaPainelBaixo(alturaCliente) - alturaPainel) < 0.0001f);
-    QCOMPARE(LargurasColunas(1000.0f), std::make_pair(700.0f, 300.0f));
-    QCOMPARE(LargurasColunas(1920.0f), std::make_pair(1344.0f, 576.0f));
+}
+
+void TesteInicio::larguras_data()
+{
+    QTest::addColumn<int>("larguraGrade");
+    QTest::addColumn<int>("produto");
+    QTest::addColumn<int>("preco");
+    // 521.5 and 223.5 would both round up, to 746 pixels in a grid of 745.
+    QTest::newRow("design width") << 745 << 522 << 223;
+    QTest::newRow("thousand") << 1000 << 700 << 300;
+    QTest::newRow("full hd") << 1920 << 1344 << 576;
+    QTest::newRow("laptop") << 1366 << 956 << 410;
+    QTest::newRow("no width") << 0 << 0 << 0;
+}
+
+void TesteInicio::larguras()
+{
+    QFETCH(int, larguraGrade);
+    QFETCH(int, produto);
+    QFETCH(int, preco);
+    QCOMPARE(LargurasColunas(larguraGrade), std::make_pair(produto, preco));
 }
 
 void TesteInicio::ajustarTelaNaJanela()
@@ -188,13 +209,16 @@ void TesteInicio::ajustarTelaNaJanela()
     QVERIFY(janela.Iniciar());
     VisaoJanela& tela = *janela;
     janela.Escanear(QStringLiteral("1"));
+    // Out of full screen, at the design size 745 x 647.
+    janela.Tecla(Qt::Key_Escape, QStringLiteral("\x1b"));
+    QCOMPARE(tela.Janela.size(), QSize(745, 647));
     // No logo: the lower panel fills the window, but still takes its proportional height.
     QVERIFY(tela.PainelBaixoPreenche());
-    QCOMPARE(tela.PainelBaixo->height(), tela.Janela.height());
-    QVERIFY(qAbs(tela.AlturaPainelBaixo() - AlturaPainelBaixo(tela.Janela.height())) < 0.001f);
-    const int largura = tela.GridPrecos->width();
-    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(0), qRound(largura * 0.7));
-    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(1), qRound(largura * 0.3));
+    QCOMPARE(tela.PainelBaixo->height(), 647);
+    QVERIFY(qAbs(tela.AlturaPainelBaixo() - 380.5882f) < 0.001f);
+    QCOMPARE(tela.GridPrecos->width(), 745);
+    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(0), 522);
+    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(1), 223);
 }
 
 void TesteInicio::escapeSaiDaTelaCheiaEDepoisFecha()

@@ -237,7 +237,9 @@ void TesteLeitura::listaLongaEscondeLogotipoAteReiniciar()
     QVERIFY(!tela.PainelSuperior->isHidden());
     QVERIFY(!tela.Logotipo->isHidden());
     QVERIFY(!tela.PainelBaixoPreenche());
-    QCOMPARE(tela.PainelBaixo->height(), qRound(tela.Janela.height() / 1.7));
+    // Docked again at its proportional height: 800 / 1.7 = 470.59 on the offscreen screen, 800 high.
+    QCOMPARE(tela.Janela.height(), 800);
+    QCOMPARE(tela.PainelBaixo->height(), 471);
     QCOMPARE(tela.Linhas().Quantidade(), 0);
     QCOMPARE(tela.TotalGeral(), 0);
 }
