@@ -1,6 +1,7 @@
 #include "tests/support/SaidaGravada.h"
 #include "voz/LocutorPadrao.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtTest>
 
@@ -42,6 +43,7 @@ private slots:
     void calarParaSinteseEmCurso();
     void bipeDepoisDeCalar();
     void semDispositivoSilencioso();
+    void saidaDoSistemaSemServidorDeSom();
 };
 
 void TesteLocutor::semVozBipeSemBiblioteca()
@@ -134,6 +136,25 @@ void TesteLocutor::semDispositivoSilencioso()
     }
     // Asked once, not at every sound.
     QCOMPARE(gravacao.SaidasCriadas(), 1);
+}
+
+void TesteLocutor::saidaDoSistemaSemServidorDeSom()
+{
+    // The station's own output on a machine whose sound server cannot be reached: silence, no crash, no
+    // wait. The server is pointed nowhere so that a developer's machine does not beep either.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/vitrix");
+    QElapsedTimer relogio;
+    relogio.start();
+    {
+        LocutorPadrao locutor(true);
+        locutor.Bipar(Locutor::Tom::Encontrado);
+        locutor.Falar(FraseLonga);
+        locutor.Calar();
+        locutor.Bipar(Locutor::Tom::Recusado);
+        locutor.Falar(QStringLiteral("Código não localizado"));
+        QTest::qWait(300);
+    }
+    QVERIFY(relogio.elapsed() < 5000);
 }
 
 QTEST_GUILESS_MAIN(TesteLocutor)
