@@ -16,6 +16,10 @@ void AvisosSonoros::Configurar(bool voz, bool bip, const FabricaLocutor& fabrica
     m_Voz = voz;
     m_Bip = bip;
     m_Locutor = (voz || bip) && fabrica ? fabrica(voz) : nullptr;
+    // ICU's number rules and the abbreviation pattern take tens of milliseconds to build: at start-up,
+    // not on the first customer's scan.
+    if (m_Locutor && voz)
+        FraseProduto(QString(), 0);
 }
 
 void AvisosSonoros::ProdutoEncontrado(const QString& produto, qint64 preco)
