@@ -1,11 +1,10 @@
 #include "app/Temporizador.h"
+#include "tests/support/BibliotecaCarregada.h"
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/LocutorGravado.h"
 #include "tests/support/MainTeste.h"
 #include "tests/support/SaidaGravada.h"
 #include "voz/LocutorPadrao.h"
-
-#include <QFile>
 
 namespace {
 
@@ -16,16 +15,6 @@ QList<JanelaTeste::ProdutoTeste> ProdutosLoja()
             QStringLiteral("18.9000") },
         { QStringLiteral("96385074"), QStringLiteral("Sal Refinado 1kg"), QStringLiteral("1.0000") },
     };
-}
-
-bool EspeakCarregado()
-{
-#ifdef __linux__
-    QFile mapas(QStringLiteral("/proc/self/maps"));
-    return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains("libespeak-ng");
-#else
-    return false;
-#endif
 }
 
 // Actions: "s:<code>" scans a code, "del" releases Delete, "passe" ticks the idle timer.
@@ -83,7 +72,7 @@ void TesteSom::semSomNadaCarregado()
         QCOMPARE((*janela)->Linhas().Quantidade(), 1);
         Executar(*janela, { "del" });
     }
-    QVERIFY(!EspeakCarregado());
+    QVERIFY(!BibliotecaCarregada("libespeak-ng"));
 
     GravacaoLocutor gravacao;
     auto janela = NovaJanela("Voz=0\r\nBip=0\r\n", gravacao.Fabrica());

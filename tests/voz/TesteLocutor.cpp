@@ -1,25 +1,14 @@
+#include "tests/support/BibliotecaCarregada.h"
 #include "tests/support/SaidaGravada.h"
 #include "voz/LocutorPadrao.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QtTest>
 
 namespace {
 
 const QString FraseLonga
     = QStringLiteral("Café Torrado e Moído 500 gramas, dezoito reais e noventa centavos");
-
-// Whether the speech library is mapped into this process.
-bool EspeakCarregado()
-{
-#ifdef __linux__
-    QFile mapas(QStringLiteral("/proc/self/maps"));
-    return mapas.open(QIODevice::ReadOnly) && mapas.readAll().contains("libespeak-ng");
-#else
-    return false;
-#endif
-}
 
 int BytesTocados(const QStringList& eventos)
 {
@@ -54,7 +43,7 @@ void TesteLocutor::semVozBipeSemBiblioteca()
         locutor.Bipar(Locutor::Tom::Encontrado);
         QVERIFY(gravacao.EsperarEventos(1));
     }
-    QVERIFY(!EspeakCarregado());
+    QVERIFY(!BibliotecaCarregada("libespeak-ng"));
     QCOMPARE(gravacao.Eventos().size(), 1);
 }
 
