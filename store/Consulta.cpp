@@ -1,13 +1,13 @@
 #include "store/Consulta.h"
 
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/MensagemBanco.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
 
-Consulta::Consulta(Conexao& conexao)
+Consulta::Consulta(ConexaoBanco& conexao)
     : m_Conexao(conexao)
 { }
 

@@ -5,12 +5,12 @@
 #include <QVariant>
 #include <QVariantList>
 
-class Conexao;
+class ConexaoBanco;
 
 // A forward-only query over the store connection (qryEst1, qryTmp).
 class Consulta {
 public:
-    explicit Consulta(Conexao& conexao);
+    explicit Consulta(ConexaoBanco& conexao);
 
     // Sends the SQL with its values bound to the "?" placeholders and moves to the first row.
     // Throws ErroAplicacao with the driver's message.
@@ -25,7 +25,7 @@ public:
 private:
     void Preparar(const QString& sql);
 
-    Conexao& m_Conexao;
+    ConexaoBanco& m_Conexao;
     QSqlQuery m_Query;
     QString m_SqlPreparado; // kept prepared while the same SQL comes again
     bool m_Aberta = false;

@@ -137,7 +137,7 @@ int MedirSomNoProcesso(int produtos, const QString& modo)
     if (voz || bip)
         janela.Janela->DefinirFabricaLocutor(
             [&](bool comVoz) { return std::make_unique<LocutorPadrao>(comVoz, cronometro.Fabrica()); });
-    if (!janela.Iniciar())
+    if (!janela.Abrir())
         return 1;
     Medidas medidas;
     for (int i = 0; i < 1000; ++i) {

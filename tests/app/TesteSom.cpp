@@ -57,7 +57,7 @@ std::unique_ptr<JanelaTeste> TesteSom::NovaJanela(
     janela->Criar();
     if (fabrica)
         janela->Janela->DefinirFabricaLocutor(fabrica);
-    if (!janela->Iniciar())
+    if (!janela->Abrir())
         qFatal("start-up failed: %s", qPrintable(janela->Dialogos.ErrosFatais.join(QLatin1Char('|'))));
     return janela;
 }

@@ -10,18 +10,18 @@ class TesteConfiguracao : public QObject {
     Q_OBJECT
 
 private slots:
-    void LerConfiguracao_completa();
-    void LerConfiguracao_semArquivo();
-    void LerConfiguracao_chavesNaSecaoErrada();
-    void LerConfiguracao_modoDoCodigo_data();
-    void LerConfiguracao_modoDoCodigo();
-    void LerConfiguracao_som_data();
-    void LerConfiguracao_som();
+    void LerArquivoConfiguracao_completa();
+    void LerArquivoConfiguracao_semArquivo();
+    void LerArquivoConfiguracao_chavesNaSecaoErrada();
+    void LerArquivoConfiguracao_modoDoCodigo_data();
+    void LerArquivoConfiguracao_modoDoCodigo();
+    void LerArquivoConfiguracao_som_data();
+    void LerArquivoConfiguracao_som();
     void GravarLogotipo_data();
     void GravarLogotipo();
 };
 
-void TesteConfiguracao::LerConfiguracao_completa()
+void TesteConfiguracao::LerArquivoConfiguracao_completa()
 {
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni("; gravado pela retaguarda da loja\r\n"
@@ -39,7 +39,7 @@ void TesteConfiguracao::LerConfiguracao_completa()
                       "Voz=1\r\n"
                       "Bip=1\r\n");
 
-    const Configuracao configuracao = LerConfiguracao(PastaDaConfiguracao());
+    const Configuracao configuracao = LerArquivoConfiguracao(PastaDaConfiguracao());
 
     QCOMPARE(configuracao.NomeServidor, u"SRV01\\SQLEXPRESS"_s);
     QCOMPARE(configuracao.NomeBanco, u"Loja"_s);
@@ -53,11 +53,11 @@ void TesteConfiguracao::LerConfiguracao_completa()
     QCOMPARE(configuracao.Bip, true);
 }
 
-void TesteConfiguracao::LerConfiguracao_semArquivo()
+void TesteConfiguracao::LerArquivoConfiguracao_semArquivo()
 {
     PastaConfiguracaoTeste pasta;
 
-    const Configuracao configuracao = LerConfiguracao(pasta.Pasta());
+    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
 
     QCOMPARE(configuracao.NomeServidor, QString());
     QCOMPARE(configuracao.NomeBanco, QString());
@@ -71,13 +71,13 @@ void TesteConfiguracao::LerConfiguracao_semArquivo()
     QCOMPARE(configuracao.Bip, false);
 }
 
-void TesteConfiguracao::LerConfiguracao_chavesNaSecaoErrada()
+void TesteConfiguracao::LerArquivoConfiguracao_chavesNaSecaoErrada()
 {
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni("[Vitrix]\nServidor=S\nOSAuthent=1\n"
                       "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\n");
 
-    const Configuracao configuracao = LerConfiguracao(pasta.Pasta());
+    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
 
     QCOMPARE(configuracao.NomeServidor, QString());
     QCOMPARE(configuracao.UsaAutenticacaoWindows, false);
@@ -86,7 +86,7 @@ void TesteConfiguracao::LerConfiguracao_chavesNaSecaoErrada()
     QCOMPARE(configuracao.Logotipo, QString());
 }
 
-void TesteConfiguracao::LerConfiguracao_modoDoCodigo_data()
+void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo_data()
 {
     QTest::addColumn<QByteArray>("secaoVitrix");
     QTest::addColumn<bool>("aceitaQualquerCodigo");
@@ -99,7 +99,7 @@ void TesteConfiguracao::LerConfiguracao_modoDoCodigo_data()
     QTest::newRow("palavras") << QByteArray("SomenteCodigoBarras=Yes\nOSAuthent=True\n") << true << false;
 }
 
-void TesteConfiguracao::LerConfiguracao_modoDoCodigo()
+void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo()
 {
     QFETCH(QByteArray, secaoVitrix);
     QFETCH(bool, aceitaQualquerCodigo);
@@ -108,13 +108,13 @@ void TesteConfiguracao::LerConfiguracao_modoDoCodigo()
     // OSAuthent belongs to the other section: the same lines serve both reads.
     pasta.EscreverIni("[SQL Server]\n" + secaoVitrix + "[Vitrix]\n" + secaoVitrix);
 
-    const Configuracao configuracao = LerConfiguracao(pasta.Pasta());
+    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
 
     QCOMPARE(configuracao.AceitaQualquerCodigo, aceitaQualquerCodigo);
     QCOMPARE(configuracao.UsaAutenticacaoWindows, usaAutenticacaoWindows);
 }
 
-void TesteConfiguracao::LerConfiguracao_som_data()
+void TesteConfiguracao::LerArquivoConfiguracao_som_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<bool>("voz");
@@ -128,7 +128,7 @@ void TesteConfiguracao::LerConfiguracao_som_data()
     QTest::newRow("secao errada") << QByteArray("[SQL Server]\nVoz=1\nBip=1\n[Vitrix]\n") << false << false;
 }
 
-void TesteConfiguracao::LerConfiguracao_som()
+void TesteConfiguracao::LerArquivoConfiguracao_som()
 {
     QFETCH(QByteArray, ini);
     QFETCH(bool, voz);
@@ -136,7 +136,7 @@ void TesteConfiguracao::LerConfiguracao_som()
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni(ini);
 
-    const Configuracao configuracao = LerConfiguracao(pasta.Pasta());
+    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
 
     QCOMPARE(configuracao.Voz, voz);
     QCOMPARE(configuracao.Bip, bip);
@@ -163,7 +163,7 @@ void TesteConfiguracao::GravarLogotipo()
     pasta.EscreverIni(antes);
     ::GravarLogotipo(PastaDaConfiguracao(), u"/loja/logo novo.png"_s);
     QTEST(pasta.LerIni(), "depois");
-    QCOMPARE(LerConfiguracao(PastaDaConfiguracao()).Logotipo, u"/loja/logo novo.png"_s);
+    QCOMPARE(LerArquivoConfiguracao(PastaDaConfiguracao()).Logotipo, u"/loja/logo novo.png"_s);
 }
 
 QTEST_GUILESS_MAIN(TesteConfiguracao)
