@@ -195,6 +195,7 @@ void TfrmInicial::FormActivate()
     }
     AbrirConexao();
     CarregarLogotipo(logotipo);
+    m_Avisos.Configurar(m_Configuracao.Voz, m_Configuracao.Bip, m_FabricaLocutor);
 }
 
 void TfrmInicial::Exibir()
@@ -309,7 +310,10 @@ void TfrmInicial::CompletarCodigo()
 {
     if (CodigoDigitado.isEmpty())
         return;
+    m_Avisos.Calar();
+    // Sound goes first: a scan that runs inside MostraErro must not be talked over by this one.
     if (!m_Configuracao.AceitaQualquerCodigo && !CodigoBarrasValido(CodigoDigitado)) {
+        m_Avisos.CodigoInvalido();
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" inválido"));
         CodigoDigitado.clear();
         return;
@@ -323,10 +327,13 @@ void TfrmInicial::CompletarCodigo()
     });
     TimerPasse->Desligar();
     const std::optional<Produto> produto = ConsultarProduto(*qryEst1, CodigoDigitado);
-    if (!produto)
+    if (!produto) {
+        m_Avisos.CodigoNaoLocalizado();
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" não localizado"));
-    else
+    } else {
         ProdutoEncontrado(produto->Texto, produto->Preco);
+        m_Avisos.ProdutoEncontrado(produto->Texto, produto->Preco);
+    }
 }
 
 void TfrmInicial::ProdutoEncontrado(const QString& produto, qint64 preco)
@@ -404,6 +411,7 @@ void TfrmInicial::TimerPasseTimer()
 
 void TfrmInicial::Apagar()
 {
+    m_Avisos.Calar();
     TimerPasse->Desligar();
     Iniciar();
 }

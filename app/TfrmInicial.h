@@ -2,6 +2,7 @@
 
 #include "config/Configuracao.h"
 #include "lookup/ListaPrecos.h"
+#include "voz/AvisosSonoros.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -28,6 +29,11 @@ public:
     void Exibir();
     // The application activating its main window: runs the OnActivate binding, if any.
     void Ativar();
+    // Before the start-up: what makes the voice when Voz or Bip is on, so that it can be recorded.
+    void DefinirFabricaLocutor(AvisosSonoros::FabricaLocutor fabrica)
+    {
+        m_FabricaLocutor = std::move(fabrica);
+    }
 
 protected:
     void resizeEvent(QResizeEvent* evento) override;
@@ -104,6 +110,8 @@ private:
     bool m_ConfiguracaoEncontrada = false;
     bool m_PainelBaixoPreenche = false;
     float m_AlturaPainelBaixo = 0.0f;
+    AvisosSonoros::FabricaLocutor m_FabricaLocutor = AvisosSonoros::FabricaPadrao();
+    AvisosSonoros m_Avisos;
 };
 
 // Start-up after creation: show full screen, then the first activation. An error leaving it is

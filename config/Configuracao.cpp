@@ -20,6 +20,8 @@ Configuracao LerArquivoConfiguracao(const QString& pastaConfiguracao)
         = !ini.LerBooleano(vitrix, QStringLiteral("SomenteCodigoBarras"), false);
     configuracao.Espera = ini.LerInteiro(vitrix, QStringLiteral("Espera"), 0);
     configuracao.Logotipo = ini.LerTexto(vitrix, QStringLiteral("Logotipo"), QString());
+    configuracao.Voz = ini.LerBooleano(vitrix, QStringLiteral("Voz"), false);
+    configuracao.Bip = ini.LerBooleano(vitrix, QStringLiteral("Bip"), false);
     return configuracao;
 }
 

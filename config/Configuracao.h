@@ -12,9 +12,12 @@ struct Configuracao {
     bool AceitaQualquerCodigo = false;
     int Espera = 0;
     QString Logotipo;
+    bool Voz = false; // product and price read aloud
+    bool Bip = false; // a tone for each scan
 };
 
-// Reads the eight keys in their fixed order; a missing file or key gives the defaults.
+// Reads the eight keys in their fixed order, then the two sound keys; a missing file or key gives the
+// defaults.
 Configuracao LerArquivoConfiguracao(const QString& pastaConfiguracao);
 
 // Stores the logo's path, with the system's separators, in the key the start-up reads it from.

@@ -2,20 +2,6 @@
 
 namespace {
 
-// Ten-thousandths to whole cents, nearest cent, an exact half going to the even cent. Division
-// truncates toward zero, so the remainder carries the sign and no step can overflow.
-qint64 CentavosArredondados(qint64 decimilesimos)
-{
-    qint64 centavos = decimilesimos / 100;
-    const qint64 resto = decimilesimos % 100;
-    const bool impar = centavos % 2 != 0;
-    if (resto > 50 || (resto == 50 && impar))
-        ++centavos;
-    else if (resto < -50 || (resto == -50 && impar))
-        --centavos;
-    return centavos;
-}
-
 // Two digits in the locale's own digits: 100 + n is written and its leading "1" dropped.
 QString DuasCasas(int n, const QLocale& localidade)
 {
@@ -41,6 +27,19 @@ QString SemCodificacao(QString nome)
     return nome;
 }
 
+}
+
+// Division truncates toward zero, so the remainder carries the sign and no step can overflow.
+qint64 CentavosArredondados(qint64 decimilesimos)
+{
+    qint64 centavos = decimilesimos / 100;
+    const qint64 resto = decimilesimos % 100;
+    const bool impar = centavos % 2 != 0;
+    if (resto > 50 || (resto == 50 && impar))
+        ++centavos;
+    else if (resto < -50 || (resto == -50 && impar))
+        --centavos;
+    return centavos;
 }
 
 QString TextoMoeda(qint64 decimilesimos, const QLocale& localidade)

@@ -1,66 +1,17 @@
 // Times what a customer waits for: from the Enter release to the new row painted, on a large store,
-// and the cost of adding a row to a short and to a long list. Prints a table; asserts nothing.
+// the cost of adding a row to a short and to a long list, and what sound adds to a scan. Prints tables;
+// asserts nothing.
 #include "app/Aplicacao.h"
 #include "app/TfrmInicial.h"
+#include "bench/janela/ApoioBench.h"
+#include "bench/janela/BenchSom.h"
 #include "tests/support/JanelaTeste.h"
 
 #include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QWindow>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
-
-QString Codigo(int i)
-{
-    return QStringLiteral("P%1").arg(i, 7, 10, QLatin1Char('0'));
-}
-
-void PreencherLoja(const QString& caminho, int produtos)
-{
-    {
-        QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
-        banco.setDatabaseName(caminho);
-        banco.open();
-        QSqlQuery consulta(banco);
-        banco.transaction();
-        consulta.prepare(QStringLiteral("insert into tabest1 values (?, ?, ?)"));
-        for (int i = 0; i < produtos; ++i) {
-            consulta.addBindValue(Codigo(i));
-            consulta.addBindValue(QStringLiteral("Produto de teste número %1").arg(i));
-            consulta.addBindValue(
-                QStringLiteral("%1.%2").arg(i % 1000).arg(i % 10000, 4, 10, QLatin1Char('0')));
-            consulta.exec();
-        }
-        banco.commit();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench"));
-}
-
-struct Estatistica {
-    double p50, p99, max;
-};
-
-Estatistica Calcular(std::vector<double> amostras)
-{
-    std::sort(amostras.begin(), amostras.end());
-    auto posicao
-        = [&](double q) { return amostras[std::min(amostras.size() - 1, size_t(q * amostras.size()))]; };
-    return { posicao(0.50), posicao(0.99), amostras.back() };
-}
-
-// Pressed, then released: a release counts only after its press reached the window.
-void Soltar(QWindow* janela, Qt::Key tecla, const QString& texto)
-{
-    QKeyEvent pressionada(QEvent::KeyPress, tecla, {}, texto);
-    QCoreApplication::sendEvent(janela, &pressionada);
-    QKeyEvent solta(QEvent::KeyRelease, tecla, {}, texto);
-    QCoreApplication::sendEvent(janela, &solta);
-}
 
 // Milliseconds from the Enter release to the window painted, per scan.
 std::vector<double> MedirLeituras(JanelaTeste& janela, int leituras, bool encontrados, int produtos)
@@ -121,6 +72,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Aplicacao aplicacao(argc, argv);
     const int produtos = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
+    if (argc > 3 && qstrcmp(argv[2], "--som") == 0)
+        return MedirSomNoProcesso(produtos, QString::fromLocal8Bit(argv[3]));
     const int leituras = 1000;
 
     JanelaTeste janela;
@@ -153,5 +106,6 @@ int main(int argc, char** argv)
         "\n| code without Enter | us per character | Enter -> message painted, ms |\n|---|---|---|\n");
     std::printf("| 1,000 characters   | %.2f | %.1f |\n", curtoPorCaractere, curtoMensagem);
     std::printf("| 100,000 characters | %.2f | %.1f |\n", longoPorCaractere, longoMensagem);
+    ImprimirTabelaSom(QCoreApplication::applicationFilePath(), produtos);
     return 0;
 }

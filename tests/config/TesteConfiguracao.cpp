@@ -16,6 +16,8 @@ private slots:
     void LerArquivoConfiguracao_chavesNaSecaoErrada();
     void LerArquivoConfiguracao_modoDoCodigo_data();
     void LerArquivoConfiguracao_modoDoCodigo();
+    void LerArquivoConfiguracao_som_data();
+    void LerArquivoConfiguracao_som();
     void GravarLogotipo_data();
     void GravarLogotipo();
     void LerArquivoConfiguracao_exemploDoPacote();
@@ -35,7 +37,9 @@ void TesteConfiguracao::LerArquivoConfiguracao_completa()
                       "[vitrix]\r\n"
                       "SomenteCodigoBarras=1\r\n"
                       "Espera=0x1E\r\n"
-                      "Logotipo=C:\\Loja\\logo.png\r\n");
+                      "Logotipo=C:\\Loja\\logo.png\r\n"
+                      "Voz=1\r\n"
+                      "Bip=1\r\n");
 
     const Configuracao configuracao = LerArquivoConfiguracao(PastaDaConfiguracao());
 
@@ -47,6 +51,8 @@ void TesteConfiguracao::LerArquivoConfiguracao_completa()
     QCOMPARE(configuracao.AceitaQualquerCodigo, false);
     QCOMPARE(configuracao.Espera, 30);
     QCOMPARE(configuracao.Logotipo, u"C:\\Loja\\logo.png"_s);
+    QCOMPARE(configuracao.Voz, true);
+    QCOMPARE(configuracao.Bip, true);
 }
 
 void TesteConfiguracao::LerArquivoConfiguracao_semArquivo()
@@ -63,6 +69,8 @@ void TesteConfiguracao::LerArquivoConfiguracao_semArquivo()
     QCOMPARE(configuracao.AceitaQualquerCodigo, true);
     QCOMPARE(configuracao.Espera, 0);
     QCOMPARE(configuracao.Logotipo, QString());
+    QCOMPARE(configuracao.Voz, false);
+    QCOMPARE(configuracao.Bip, false);
 }
 
 void TesteConfiguracao::LerArquivoConfiguracao_chavesNaSecaoErrada()
@@ -106,6 +114,34 @@ void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo()
 
     QCOMPARE(configuracao.AceitaQualquerCodigo, aceitaQualquerCodigo);
     QCOMPARE(configuracao.UsaAutenticacaoWindows, usaAutenticacaoWindows);
+}
+
+void TesteConfiguracao::LerArquivoConfiguracao_som_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("voz");
+    QTest::addColumn<bool>("bip");
+
+    QTest::newRow("sem as chaves") << QByteArray("[Vitrix]\nEspera=5\n") << false << false;
+    QTest::newRow("so voz") << QByteArray("[Vitrix]\nVoz=1\n") << true << false;
+    QTest::newRow("so bip") << QByteArray("[Vitrix]\nbip=-1\n") << false << true;
+    QTest::newRow("zeros") << QByteArray("[Vitrix]\nVoz=0\nBip=0\n") << false << false;
+    QTest::newRow("palavras") << QByteArray("[Vitrix]\nVoz=Sim\nBip=True\n") << false << false;
+    QTest::newRow("secao errada") << QByteArray("[SQL Server]\nVoz=1\nBip=1\n[Vitrix]\n") << false << false;
+}
+
+void TesteConfiguracao::LerArquivoConfiguracao_som()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, voz);
+    QFETCH(bool, bip);
+    PastaConfiguracaoTeste pasta;
+    pasta.EscreverIni(ini);
+
+    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
+
+    QCOMPARE(configuracao.Voz, voz);
+    QCOMPARE(configuracao.Bip, bip);
 }
 
 void TesteConfiguracao::GravarLogotipo_data()
