@@ -1,10 +1,10 @@
 #include "app/TfrmInicial.h"
 
-#include "comum/Dialogos.h"
-#include "comum/Erro.h"
 #include "app/GradePrecos.h"
 #include "app/ReceptorTeclas.h"
 #include "app/Temporizador.h"
+#include "comum/Dialogos.h"
+#include "comum/Erro.h"
 #include "config/ArquivoIni.h"
 #include "config/Configuracao.h"
 #include "config/PastaEspecial.h"
@@ -244,6 +244,7 @@ void TfrmInicial::LerConfiguracao(int& Espera, QString& Logotipo)
     SenhaBanco = configuracao.SenhaBanco;
     UsaAutenticacaoWindows = configuracao.UsaAutenticacaoWindows;
     AceitaQualquerCodigo = configuracao.AceitaQualquerCodigo;
+    Reconectar = configuracao.Reconectar;
     Espera = configuracao.Espera;
     Logotipo = configuracao.Logotipo;
 }
@@ -255,6 +256,7 @@ void TfrmInicial::AbrirConexao()
         TextoConexao(NomeServidor, NomeBanco, UsuarioBanco, SenhaBanco, UsaAutenticacaoWindows));
     Conexao->Params().Adicionar(QStringLiteral("DriverID=MSSQL"));
     Conexao->Params().Adicionar(QStringLiteral("MARS=Yes"));
+    Conexao->DefinirReconectar(Reconectar);
     // The window just shown paints before the wait for the server.
     QApplication::processEvents();
     Conexao->Abrir();
