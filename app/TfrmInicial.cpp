@@ -13,8 +13,10 @@
 #include "lookup/CodigoBarras.h"
 #include "lookup/Moeda.h"
 #include "store/Conexao.h"
+#include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
+#include "store/TextoConexao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -251,15 +253,11 @@ void TfrmInicial::LerConfiguracao(int& Espera, QString& Logotipo)
 
 void TfrmInicial::AbrirConexao()
 {
-    Conexao->Params().Limpar();
-    Conexao->DefinirTextoConexao(
-        TextoConexao(NomeServidor, NomeBanco, UsuarioBanco, SenhaBanco, UsaAutenticacaoWindows));
-    Conexao->Params().Adicionar(QStringLiteral("DriverID=MSSQL"));
-    Conexao->Params().Adicionar(QStringLiteral("MARS=Yes"));
     Conexao->DefinirReconectar(Reconectar);
     // The window just shown paints before the wait for the server.
     QApplication::processEvents();
-    Conexao->Abrir();
+    AbrirConexaoEstacao(
+        *Conexao, TextoConexao(NomeServidor, NomeBanco, UsuarioBanco, SenhaBanco, UsaAutenticacaoWindows));
 }
 
 void TfrmInicial::AjustarTela()

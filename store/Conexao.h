@@ -1,25 +1,9 @@
 #pragma once
 
+#include "store/ListaParametros.h"
+
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
-
-// The connection text of the configuration values: the full form, the bare server, or empty.
-QString TextoConexao(const QString& NomeServidor, const QString& NomeBanco, const QString& UsuarioBanco,
-    const QString& SenhaBanco, bool UsaAutenticacaoWindows);
-
-// Ordered name=value lines; a name looks up the first line with it, without regard to letter case.
-class ListaParametros {
-public:
-    void Limpar() { m_Linhas.clear(); }
-    void Adicionar(const QString& linha) { m_Linhas.append(linha); }
-    const QStringList& Linhas() const { return m_Linhas; }
-    QString Valor(const QString& nome) const;
-    bool Contem(const QString& nome) const;
-
-private:
-    QStringList m_Linhas;
-};
 
 // The store connection. Drivers by DriverID: MSSQL (ODBC, FreeTDS by default) and SQLite (read-only).
 // Every Consulta over it must be destroyed before it: the destructor closes and removes the connection.

@@ -1,7 +1,7 @@
 #include "store/StringOdbc.h"
 
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ListaParametros.h"
 
 #include <QList>
 

@@ -1,7 +1,9 @@
 #include "comum/Erro.h"
 #include "store/Conexao.h"
+#include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/MensagemBanco.h"
+#include "store/TextoConexao.h"
 #include "tests/support/LojaTeste.h"
 #include "tests/support/ServidorTdsFalso.h"
 
@@ -156,9 +158,7 @@ void TesteConexao::DefinirTextoConexao()
     }
     Conexao conexao(pasta.path());
     conexao.Params().Adicionar(u"Restante=de antes"_s);
-    conexao.DefinirTextoConexao(texto);
-    conexao.Params().Adicionar(u"DriverID=MSSQL"_s);
-    conexao.Params().Adicionar(u"MARS=Yes"_s);
+    DefinirConexaoEstacao(conexao, texto);
     QCOMPARE(conexao.Params().Linhas(), linhas);
 }
 
@@ -240,9 +240,7 @@ void TesteConexao::Abrir_freeTdsPortaFechada()
 {
     const QString senha = u"Segredo-Unico-7391"_s;
     Conexao conexao { QString() };
-    conexao.DefinirTextoConexao(::TextoConexao(u"127.0.0.1,1"_s, u"loja"_s, u"sa"_s, senha, false));
-    conexao.Params().Adicionar(u"DriverID=MSSQL"_s);
-    conexao.Params().Adicionar(u"MARS=Yes"_s);
+    DefinirConexaoEstacao(conexao, ::TextoConexao(u"127.0.0.1,1"_s, u"loja"_s, u"sa"_s, senha, false));
     const QString falha = FalhaAoAbrir(conexao);
     QVERIFY2(falha.contains(u"[FreeTDS]"_s), qPrintable(falha));
     QVERIFY(!falha.contains(senha));

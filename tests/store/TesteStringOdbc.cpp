@@ -1,5 +1,5 @@
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ListaParametros.h"
 #include "store/StringOdbc.h"
 
 #include <QTest>
