@@ -7,11 +7,13 @@
 #include <QVariant>
 #include <QVariantList>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
+
+namespace tds {
+struct EstadoServidor;
+}
 
 // A SQL Server of our own for the tests: it listens on a free loopback port and speaks TDS 7.4 far enough
 // for Qt's ODBC driver over FreeTDS. It answers single-table selects ("select a, b from t where c = @P1")
@@ -87,10 +89,12 @@ struct ParametroTds {
 struct PedidoTds {
     enum class Tipo { Lote, Rpc, Atencao };
     Tipo Tipo = Tipo::Lote;
-    QString Procedimento; // Rpc: "sp_prepexec", "sp_execute", "sp_unprepare", "sp_prepare", "sp_executesql", ...
+    QString
+        Procedimento; // Rpc: "sp_prepexec", "sp_execute", "sp_unprepare", "sp_prepare", "sp_executesql", ...
     QString Sql; // Lote: the batch; Rpc: the statement run (for sp_execute, the one prepared)
     QString Declaracoes; // Rpc: the parameter declarations ("@P1 varchar(8000)"), when sent or prepared
     QList<ParametroTds> Parametros; // Rpc: every parameter as sent, handles and texts included
+    bool NaMesmaMensagem = false; // an RPC batched in the message of the one before: no round trip of its own
 };
 
 // Everything one connection received, in order.
@@ -153,12 +157,11 @@ public:
     bool EsperarConexoes(int quantas, int milissegundos) const;
 
 private:
-    struct Estado;
     void Escutar();
     void Aceitar();
     void Atender(int soquete, int numero);
 
     quint16 m_Porta = 0;
-    std::shared_ptr<Estado> m_Estado;
+    std::shared_ptr<tds::EstadoServidor> m_Estado;
     std::thread m_Aceitador;
 };
