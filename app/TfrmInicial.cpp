@@ -1,10 +1,10 @@
 #include "app/TfrmInicial.h"
 
-#include "comum/Dialogos.h"
-#include "comum/Erro.h"
 #include "app/GradePrecos.h"
 #include "app/ReceptorTeclas.h"
 #include "app/Temporizador.h"
+#include "comum/Dialogos.h"
+#include "comum/Erro.h"
 #include "config/ArquivoIni.h"
 #include "config/Configuracao.h"
 #include "config/PastaEspecial.h"
@@ -13,8 +13,10 @@
 #include "lookup/CodigoBarras.h"
 #include "lookup/Moeda.h"
 #include "store/Conexao.h"
+#include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
+#include "store/TextoConexao.h"
 
 #include <QApplication>
 #include <QDir>
@@ -244,20 +246,18 @@ void TfrmInicial::LerConfiguracao(int& Espera, QString& Logotipo)
     SenhaBanco = configuracao.SenhaBanco;
     UsaAutenticacaoWindows = configuracao.UsaAutenticacaoWindows;
     AceitaQualquerCodigo = configuracao.AceitaQualquerCodigo;
+    Reconectar = configuracao.Reconectar;
     Espera = configuracao.Espera;
     Logotipo = configuracao.Logotipo;
 }
 
 void TfrmInicial::AbrirConexao()
 {
-    Conexao->Params().Limpar();
-    Conexao->DefinirTextoConexao(
-        TextoConexao(NomeServidor, NomeBanco, UsuarioBanco, SenhaBanco, UsaAutenticacaoWindows));
-    Conexao->Params().Adicionar(QStringLiteral("DriverID=MSSQL"));
-    Conexao->Params().Adicionar(QStringLiteral("MARS=Yes"));
+    Conexao->DefinirReconectar(Reconectar);
     // The window just shown paints before the wait for the server.
     QApplication::processEvents();
-    Conexao->Abrir();
+    AbrirConexaoEstacao(
+        *Conexao, TextoConexao(NomeServidor, NomeBanco, UsuarioBanco, SenhaBanco, UsaAutenticacaoWindows));
 }
 
 void TfrmInicial::AjustarTela()

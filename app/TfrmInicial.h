@@ -72,6 +72,7 @@ public:
     QString SenhaBanco;
     bool UsaAutenticacaoWindows = false;
     bool AceitaQualquerCodigo = false;
+    bool Reconectar = false;
     QString CodigoDigitado;
     const ListaPrecos& Linhas() const { return m_Linhas; }
     qint64 TotalGeral() const { return m_Linhas.TotalGeral(); }

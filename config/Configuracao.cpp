@@ -18,5 +18,6 @@ Configuracao LerConfiguracao(const QString& pastaConfiguracao)
         = !ini.LerBooleano(vitrix, QStringLiteral("SomenteCodigoBarras"), false);
     configuracao.Espera = ini.LerInteiro(vitrix, QStringLiteral("Espera"), 0);
     configuracao.Logotipo = ini.LerTexto(vitrix, QStringLiteral("Logotipo"), QString());
+    configuracao.Reconectar = ini.LerBooleano(vitrix, QStringLiteral("Reconectar"), false);
     return configuracao;
 }

@@ -12,7 +12,8 @@ struct Configuracao {
     bool AceitaQualquerCodigo = false;
     int Espera = 0;
     QString Logotipo;
+    bool Reconectar = false; // a lost connection is reopened before the next query
 };
 
-// Reads the eight keys in their fixed order; a missing file or key gives the defaults.
+// Reads the nine keys in their fixed order; a missing file or key gives the defaults.
 Configuracao LerConfiguracao(const QString& pastaConfiguracao);

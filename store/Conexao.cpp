@@ -13,18 +13,6 @@
 
 namespace {
 
-bool Definido(const QString& valor)
-{
-    return !valor.isEmpty();
-}
-
-bool MesmoNome(const QString& linha, const QString& nome)
-{
-    const qsizetype igual = linha.indexOf(QLatin1Char('='));
-    const QString nomeLinha = igual < 0 ? linha : linha.left(igual);
-    return nomeLinha.trimmed().compare(nome, Qt::CaseInsensitive) == 0;
-}
-
 QString NovoNomeConexao()
 {
     static std::atomic<int> ultima { 0 };
@@ -32,52 +20,6 @@ QString NovoNomeConexao()
 }
 
 } // namespace
-
-QString TextoConexao(const QString& NomeServidor, const QString& NomeBanco, const QString& UsuarioBanco,
-    const QString& SenhaBanco, bool UsaAutenticacaoWindows)
-{
-    const bool servidor = Definido(NomeServidor);
-    const bool banco = Definido(NomeBanco);
-    const bool usuario = Definido(UsuarioBanco);
-    const bool senha = Definido(SenhaBanco);
-    const bool completa
-        = (servidor && banco && usuario && senha) || (UsaAutenticacaoWindows && servidor && banco);
-    if (completa) {
-        QString texto = QStringLiteral("Server=") + NomeServidor;
-        if (banco)
-            texto += QStringLiteral(";Database=") + NomeBanco;
-        if (usuario)
-            texto += QStringLiteral(";User_name=") + UsuarioBanco;
-        if (senha)
-            texto += QStringLiteral(";Password=") + SenhaBanco;
-        if (UsaAutenticacaoWindows)
-            texto += QStringLiteral(";OSAuthent=Yes");
-        return texto;
-    }
-    if (servidor && !banco && !usuario && !senha)
-        return NomeServidor;
-    return QString();
-}
-
-QString ListaParametros::Valor(const QString& nome) const
-{
-    for (const QString& linha : m_Linhas) {
-        if (MesmoNome(linha, nome)) {
-            const qsizetype igual = linha.indexOf(QLatin1Char('='));
-            return igual < 0 ? QString() : linha.mid(igual + 1);
-        }
-    }
-    return QString();
-}
-
-bool ListaParametros::Contem(const QString& nome) const
-{
-    for (const QString& linha : m_Linhas) {
-        if (MesmoNome(linha, nome))
-            return true;
-    }
-    return false;
-}
 
 Conexao::Conexao(const QString& pastaDefinicoes)
     : m_PastaDefinicoes(pastaDefinicoes)
@@ -158,12 +100,31 @@ void Conexao::AbrirOdbc()
     // Both throw on values that cannot be sent, before any connection exists.
     const QString textoOdbc = StringOdbcSqlServer(m_Params);
     const QString opcoes = OpcoesOdbc(m_Params);
+    m_TempoConsulta = SegundosOdbc(m_Params, QStringLiteral("QueryTimeout"));
     QSqlDatabase banco = NovoBanco(QStringLiteral("QODBC"));
     banco.setDatabaseName(textoOdbc);
     banco.setConnectOptions(opcoes);
     if (!banco.open())
-        throw ErroAplicacao(
-            SemSenha(MensagemDoBanco(banco.lastError()), m_Params.Valor(QStringLiteral("Password"))));
+        throw ErroAplicacao(MensagemDoBanco(banco.lastError()));
+}
+
+void Conexao::MarcarPerdida()
+{
+    if (m_Reconectar)
+        m_Perdida = true;
+}
+
+// The same driver and settings: close and open again, no new connection name, no retry.
+void Conexao::ReabrirSePerdida()
+{
+    if (!m_Perdida)
+        return;
+    QSqlDatabase banco = Banco();
+    banco.close();
+    ++m_Geracao;
+    if (!banco.open())
+        throw ErroAplicacao(MensagemDoBanco(banco.lastError()));
+    m_Perdida = false;
 }
 
 void Conexao::AbrirSqlite()

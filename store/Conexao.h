@@ -1,25 +1,9 @@
 #pragma once
 
+#include "store/ListaParametros.h"
+
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
-
-// The connection text of the configuration values: the full form, the bare server, or empty.
-QString TextoConexao(const QString& NomeServidor, const QString& NomeBanco, const QString& UsuarioBanco,
-    const QString& SenhaBanco, bool UsaAutenticacaoWindows);
-
-// Ordered name=value lines; a name looks up the first line with it, without regard to letter case.
-class ListaParametros {
-public:
-    void Limpar() { m_Linhas.clear(); }
-    void Adicionar(const QString& linha) { m_Linhas.append(linha); }
-    const QStringList& Linhas() const { return m_Linhas; }
-    QString Valor(const QString& nome) const;
-    bool Contem(const QString& nome) const;
-
-private:
-    QStringList m_Linhas;
-};
 
 // The store connection. Drivers by DriverID: MSSQL (ODBC, FreeTDS by default) and SQLite (read-only).
 // Every Consulta over it must be destroyed before it: the destructor closes and removes the connection.
@@ -34,13 +18,27 @@ public:
     ListaParametros& Params() { return m_Params; }
     // Replaces the parameter list by what the text gives (see ListaParametros).
     void DefinirTextoConexao(const QString& texto);
-    // Opens once; throws ErroAplicacao with the driver's message, never with the password in it.
+    // Opens once; throws ErroAplicacao with the driver's message as it comes (no driver echoes a
+    // password, and the station puts neither the password nor the connection text into a message).
     void Abrir();
     bool Aberta() const;
     QSqlDatabase Banco() const;
     // How many queries were sent over this connection, for tests that check none was.
     int ConsultasEnviadas() const { return m_ConsultasEnviadas; }
     void ContarConsulta() { ++m_ConsultasEnviadas; }
+    // Seconds a query may wait for the server (QueryTimeout, 15 by default; 0: no limit). ODBC only.
+    uint TempoConsulta() const { return m_TempoConsulta; }
+
+    // Off by default: a lost connection stays lost for the rest of the run.
+    void DefinirReconectar(bool reconectar) { m_Reconectar = reconectar; }
+    // A query failed because the connection was lost; with Reconectar on, the next query reopens it.
+    void MarcarPerdida();
+    bool Perdida() const { return m_Perdida; }
+    // Before a query: a connection marked lost is opened again, one attempt bounded by the login
+    // time-out. Throws ErroAplicacao with the driver's message when that fails; it then stays lost.
+    void ReabrirSePerdida();
+    // Counts the reopenings: a statement prepared before one is gone with the old connection.
+    int Geracao() const { return m_Geracao; }
 
 private:
     QString ArquivoDefinicoes() const;
@@ -53,4 +51,8 @@ private:
     QString m_NomeConexao;
     QString m_DefinicaoAusente; // a bare server name with no section in conexoes.ini
     int m_ConsultasEnviadas = 0;
+    uint m_TempoConsulta = 0;
+    bool m_Reconectar = false;
+    bool m_Perdida = false;
+    int m_Geracao = 0;
 };

@@ -1,6 +1,7 @@
 #include "store/Consulta.h"
 
 #include "comum/Erro.h"
+#include "store/ComandoOdbc.h"
 #include "store/Conexao.h"
 #include "store/MensagemBanco.h"
 
@@ -15,6 +16,7 @@ void Consulta::Abrir(const QString& sql, const QVariantList& valores)
 {
     Fechar();
     m_Sql = sql;
+    m_Conexao.ReabrirSePerdida();
     if (!m_Conexao.Aberta())
         throw ErroAplicacao(QStringLiteral("A conexão com o banco de dados não está aberta"));
     Preparar(sql);
@@ -22,22 +24,29 @@ void Consulta::Abrir(const QString& sql, const QVariantList& valores)
         m_Query.bindValue(i, valores.at(i));
     m_Conexao.ContarConsulta();
     // The message is the driver's: bound values are never part of it.
-    if (!m_Query.exec()) {
-        m_SqlPreparado.clear();
-        throw ErroAplicacao(MensagemDoBanco(m_Query.lastError()));
-    }
+    if (!m_Query.exec())
+        Falhar();
     m_Aberta = true;
     m_TemLinha = m_Query.next();
-    if (!m_TemLinha && m_Query.lastError().isValid()) {
-        Fechar();
-        m_SqlPreparado.clear();
-        throw ErroAplicacao(MensagemDoBanco(m_Query.lastError()));
-    }
+    if (!m_TemLinha && m_Query.lastError().isValid())
+        Falhar();
+}
+
+// Both read before the query is closed: closing clears the error and the statement's diagnostics, which
+// tell a lost connection apart from a failed query.
+void Consulta::Falhar()
+{
+    const QString mensagem = MensagemDoBanco(m_Query.lastError());
+    if (ConexaoPerdida(EstadosOdbc(m_Query)))
+        m_Conexao.MarcarPerdida();
+    Fechar();
+    m_SqlPreparado.clear();
+    throw ErroAplicacao(mensagem);
 }
 
 void Consulta::Preparar(const QString& sql)
 {
-    if (sql == m_SqlPreparado)
+    if (sql == m_SqlPreparado && m_Geracao == m_Conexao.Geracao())
         return;
     m_SqlPreparado.clear();
     m_Query = QSqlQuery(m_Conexao.Banco());
@@ -47,7 +56,12 @@ void Consulta::Preparar(const QString& sql)
     m_Query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!m_Query.prepare(sql))
         throw ErroAplicacao(MensagemDoBanco(m_Query.lastError()));
+    // Qt has no query time-out of its own; without one a stalled server holds the station for good.
+    if (m_Conexao.Banco().driverName() == QLatin1String("QODBC")
+        && !DefinirTempoLimiteOdbc(m_Query, m_Conexao.TempoConsulta()))
+        throw ErroAplicacao(QStringLiteral("O driver ODBC não aceitou o tempo limite da consulta"));
     m_SqlPreparado = sql;
+    m_Geracao = m_Conexao.Geracao();
 }
 
 QVariant Consulta::Campo(const QString& nome) const

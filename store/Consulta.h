@@ -13,7 +13,8 @@ public:
     explicit Consulta(Conexao& conexao);
 
     // Sends the SQL with its values bound to the "?" placeholders and moves to the first row.
-    // Throws ErroAplicacao with the driver's message.
+    // A connection marked lost is reopened first (see Conexao). Throws ErroAplicacao with the driver's
+    // message, also when the server does not answer within the connection's query time-out.
     void Abrir(const QString& sql, const QVariantList& valores = {});
     bool Aberta() const { return m_Aberta; }
     bool TemLinha() const { return m_TemLinha; }
@@ -26,11 +27,13 @@ public:
 
 private:
     void Preparar(const QString& sql);
+    [[noreturn]] void Falhar();
 
     Conexao& m_Conexao;
     QSqlQuery m_Query;
     QString m_Sql;
-    QString m_SqlPreparado; // kept prepared while the same SQL comes again
+    QString m_SqlPreparado; // kept prepared while the same SQL comes again on the same connection
+    int m_Geracao = 0;
     bool m_Aberta = false;
     bool m_TemLinha = false;
 };

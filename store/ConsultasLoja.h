@@ -16,6 +16,3 @@ struct Produto {
 std::optional<Produto> ConsultarProduto(Consulta& qryEst1, const QString& codigo);
 std::optional<int> ConsultarNivelUsuario(Consulta& qryTmp, const QString& senha);
 std::optional<QByteArray> ConsultarLogotipo(Consulta& qryTmp);
-
-// Exact decimal text ("12.3450", "-0.5", "7") to ten-thousandths, rounded half to even past four places.
-qint64 DecimilesimosDeTexto(const QString& texto);

@@ -1,7 +1,7 @@
 #include "store/StringOdbc.h"
 
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ListaParametros.h"
 
 #include <QList>
 
@@ -88,6 +88,21 @@ void AdicionarServidor(QList<Atributo>& atributos, const QString& servidor, Fami
     atributos.append({ QStringLiteral("Port"), servidor.mid(virgula + 1), parametro });
 }
 
+// FreeTDS left to "auto" falls back, after a login time-out, to a protocol that sends the password in
+// clear and then never gives up; naming a version of the 7 family keeps the login bounded and scrambled.
+QString VersaoTds(const ListaParametros& parametros)
+{
+    const QString nome = QStringLiteral("TDS_Version");
+    if (!parametros.Contem(nome))
+        return QStringLiteral("7.4");
+    const QString versao = parametros.Valor(nome);
+    static const QStringList aceitas = { QStringLiteral("7.0"), QStringLiteral("7.1"), QStringLiteral("7.2"),
+        QStringLiteral("7.3"), QStringLiteral("7.4") };
+    if (!aceitas.contains(versao))
+        throw ErroAplicacao(QStringLiteral("TDS_Version inválida: \"%1\" (use de 7.0 a 7.4)").arg(versao));
+    return versao;
+}
+
 QList<Atributo> Atributos(const ListaParametros& parametros, FamiliaDriver familia)
 {
     QList<Atributo> atributos;
@@ -109,7 +124,17 @@ QList<Atributo> Atributos(const ListaParametros& parametros, FamiliaDriver famil
     if (Sim(parametros.Valor(QStringLiteral("MARS"))))
         atributos.append(
             { QStringLiteral("MARS_Connection"), QStringLiteral("Yes"), QStringLiteral("MARS") });
+    if (familia == FamiliaDriver::FreeTds)
+        atributos.append(
+            { QStringLiteral("TDS_Version"), VersaoTds(parametros), QStringLiteral("TDS_Version") });
     return atributos;
+}
+
+bool SoAlgarismos(const QString& texto)
+{
+    return !texto.isEmpty() && std::all_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
 }
 
 } // namespace
@@ -127,18 +152,20 @@ QString StringOdbcSqlServer(const ListaParametros& parametros)
     return texto;
 }
 
+uint SegundosOdbc(const ListaParametros& parametros, const QString& nome)
+{
+    if (!parametros.Contem(nome))
+        return 15;
+    const QString segundos = parametros.Valor(nome);
+    bool numero = false;
+    const uint valor = segundos.toUInt(&numero);
+    if (!numero || !SoAlgarismos(segundos))
+        throw ErroAplicacao(QStringLiteral("%1 inválido: \"%2\"").arg(nome, segundos));
+    return int(valor);
+}
+
 QString OpcoesOdbc(const ListaParametros& parametros)
 {
-    QString segundos = QStringLiteral("15");
-    if (parametros.Contem(QStringLiteral("LoginTimeout"))) {
-        segundos = parametros.Valor(QStringLiteral("LoginTimeout"));
-        bool numero = false;
-        segundos.toUInt(&numero);
-        const bool soAlgarismos = !segundos.isEmpty()
-            && std::all_of(
-                segundos.cbegin(), segundos.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
-        if (!numero || !soAlgarismos)
-            throw ErroAplicacao(QStringLiteral("LoginTimeout inválido: \"%1\"").arg(segundos));
-    }
-    return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=") + segundos;
+    return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=")
+        + QString::number(SegundosOdbc(parametros, QStringLiteral("LoginTimeout")));
 }

@@ -4,8 +4,10 @@
 #include "config/PastaEspecial.h"
 #include "lookup/CodigoBarras.h"
 #include "store/Conexao.h"
+#include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
+#include "store/TextoConexao.h"
 
 #include <QFile>
 #include <QImage>
@@ -102,13 +104,10 @@ QByteArray LerArquivo(const QString& caminho)
 QString AbrirComoEstacao(Conexao& conexao, const QString& pastaConfiguracao)
 {
     const Configuracao lida = LerConfiguracao(pastaConfiguracao);
-    conexao.Params().Limpar();
-    conexao.DefinirTextoConexao(TextoConexao(
-        lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco, lida.UsaAutenticacaoWindows));
-    conexao.Params().Adicionar(QStringLiteral("DriverID=MSSQL"));
-    conexao.Params().Adicionar(QStringLiteral("MARS=Yes"));
+    const QString texto = TextoConexao(
+        lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco, lida.UsaAutenticacaoWindows);
     try {
-        conexao.Abrir();
+        AbrirConexaoEstacao(conexao, texto);
     } catch (const ErroAplicacao& erro) {
         return erro.Mensagem();
     }

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-    qt6-image-formats-plugins qt6-qpa-plugins unixodbc tdsodbc fonts-dejavu-core)
+    qt6-image-formats-plugins qt6-qpa-plugins unixodbc unixodbc-dev tdsodbc fonts-dejavu-core)
 if [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr)
 fi

@@ -31,7 +31,8 @@ void TesteConfiguracao::LerConfiguracao_completa()
                       "[vitrix]\r\n"
                       "SomenteCodigoBarras=1\r\n"
                       "Espera=0x1E\r\n"
-                      "Logotipo=C:\\Loja\\logo.png\r\n");
+                      "Logotipo=C:\\Loja\\logo.png\r\n"
+                      "Reconectar=1\r\n");
 
     const Configuracao configuracao = LerConfiguracao(PastaDaConfiguracao());
 
@@ -43,6 +44,7 @@ void TesteConfiguracao::LerConfiguracao_completa()
     QCOMPARE(configuracao.AceitaQualquerCodigo, false);
     QCOMPARE(configuracao.Espera, 30);
     QCOMPARE(configuracao.Logotipo, u"C:\\Loja\\logo.png"_s);
+    QCOMPARE(configuracao.Reconectar, true);
 }
 
 void TesteConfiguracao::LerConfiguracao_semArquivo()
@@ -59,13 +61,14 @@ void TesteConfiguracao::LerConfiguracao_semArquivo()
     QCOMPARE(configuracao.AceitaQualquerCodigo, true);
     QCOMPARE(configuracao.Espera, 0);
     QCOMPARE(configuracao.Logotipo, QString());
+    QCOMPARE(configuracao.Reconectar, false);
 }
 
 void TesteConfiguracao::LerConfiguracao_chavesNaSecaoErrada()
 {
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni("[Vitrix]\nServidor=S\nOSAuthent=1\n"
-                      "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\n");
+                      "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\nReconectar=1\n");
 
     const Configuracao configuracao = LerConfiguracao(pasta.Pasta());
 
@@ -74,6 +77,7 @@ void TesteConfiguracao::LerConfiguracao_chavesNaSecaoErrada()
     QCOMPARE(configuracao.AceitaQualquerCodigo, true);
     QCOMPARE(configuracao.Espera, 0);
     QCOMPARE(configuracao.Logotipo, QString());
+    QCOMPARE(configuracao.Reconectar, false);
 }
 
 void TesteConfiguracao::LerConfiguracao_modoDoCodigo_data()
@@ -81,12 +85,17 @@ void TesteConfiguracao::LerConfiguracao_modoDoCodigo_data()
     QTest::addColumn<QByteArray>("secaoVitrix");
     QTest::addColumn<bool>("aceitaQualquerCodigo");
     QTest::addColumn<bool>("usaAutenticacaoWindows");
+    QTest::addColumn<bool>("reconectar");
 
-    QTest::newRow("sem as chaves") << QByteArray("Espera=5\n") << true << false;
-    QTest::newRow("1") << QByteArray("SomenteCodigoBarras=1\nOSAuthent=1\n") << false << true;
-    QTest::newRow("-1") << QByteArray("SomenteCodigoBarras=-1\nOSAuthent=-1\n") << false << true;
-    QTest::newRow("0") << QByteArray("SomenteCodigoBarras=0\nOSAuthent=0\n") << true << false;
-    QTest::newRow("palavras") << QByteArray("SomenteCodigoBarras=Yes\nOSAuthent=True\n") << true << false;
+    QTest::newRow("sem as chaves") << QByteArray("Espera=5\n") << true << false << false;
+    QTest::newRow("1") << QByteArray("SomenteCodigoBarras=1\nOSAuthent=1\nReconectar=1\n") << false << true
+                       << true;
+    QTest::newRow("-1") << QByteArray("SomenteCodigoBarras=-1\nOSAuthent=-1\nReconectar=-1\n") << false
+                        << true << true;
+    QTest::newRow("0") << QByteArray("SomenteCodigoBarras=0\nOSAuthent=0\nReconectar=0\n") << true << false
+                       << false;
+    QTest::newRow("palavras") << QByteArray("SomenteCodigoBarras=Yes\nOSAuthent=True\nReconectar=True\n")
+                              << true << false << false;
 }
 
 void TesteConfiguracao::LerConfiguracao_modoDoCodigo()
@@ -94,6 +103,7 @@ void TesteConfiguracao::LerConfiguracao_modoDoCodigo()
     QFETCH(QByteArray, secaoVitrix);
     QFETCH(bool, aceitaQualquerCodigo);
     QFETCH(bool, usaAutenticacaoWindows);
+    QFETCH(bool, reconectar);
     PastaConfiguracaoTeste pasta;
     // OSAuthent belongs to the other section: the same lines serve both reads.
     pasta.EscreverIni("[SQL Server]\n" + secaoVitrix + "[Vitrix]\n" + secaoVitrix);
@@ -102,6 +112,7 @@ void TesteConfiguracao::LerConfiguracao_modoDoCodigo()
 
     QCOMPARE(configuracao.AceitaQualquerCodigo, aceitaQualquerCodigo);
     QCOMPARE(configuracao.UsaAutenticacaoWindows, usaAutenticacaoWindows);
+    QCOMPARE(configuracao.Reconectar, reconectar);
 }
 
 QTEST_GUILESS_MAIN(TesteConfiguracao)

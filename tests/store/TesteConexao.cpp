@@ -1,7 +1,9 @@
 #include "comum/Erro.h"
 #include "store/Conexao.h"
+#include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/MensagemBanco.h"
+#include "store/TextoConexao.h"
 #include "tests/support/LojaTeste.h"
 #include "tests/support/ServidorTdsFalso.h"
 
@@ -66,8 +68,6 @@ private slots:
     void Abrir_freeTdsPortaFechada();
     void Abrir_freeTdsRecebeOsValoresIntactos();
     void Destrutor_removeConexao();
-    void SemSenha_data();
-    void SemSenha();
 };
 
 void TesteConexao::TextoConexao_data()
@@ -158,9 +158,7 @@ void TesteConexao::DefinirTextoConexao()
     }
     Conexao conexao(pasta.path());
     conexao.Params().Adicionar(u"Restante=de antes"_s);
-    conexao.DefinirTextoConexao(texto);
-    conexao.Params().Adicionar(u"DriverID=MSSQL"_s);
-    conexao.Params().Adicionar(u"MARS=Yes"_s);
+    DefinirConexaoEstacao(conexao, texto);
     QCOMPARE(conexao.Params().Linhas(), linhas);
 }
 
@@ -242,9 +240,7 @@ void TesteConexao::Abrir_freeTdsPortaFechada()
 {
     const QString senha = u"Segredo-Unico-7391"_s;
     Conexao conexao { QString() };
-    conexao.DefinirTextoConexao(::TextoConexao(u"127.0.0.1,1"_s, u"loja"_s, u"sa"_s, senha, false));
-    conexao.Params().Adicionar(u"DriverID=MSSQL"_s);
-    conexao.Params().Adicionar(u"MARS=Yes"_s);
+    DefinirConexaoEstacao(conexao, ::TextoConexao(u"127.0.0.1,1"_s, u"loja"_s, u"sa"_s, senha, false));
     const QString falha = FalhaAoAbrir(conexao);
     QVERIFY2(falha.contains(u"[FreeTDS]"_s), qPrintable(falha));
     QVERIFY(!falha.contains(senha));
@@ -288,26 +284,6 @@ void TesteConexao::Destrutor_removeConexao()
         QCOMPARE(QSqlDatabase::connectionNames().size(), antes.size() + 1);
     }
     QCOMPARE(QSqlDatabase::connectionNames(), antes);
-}
-
-void TesteConexao::SemSenha_data()
-{
-    QTest::addColumn<QString>("mensagem");
-    QTest::addColumn<QString>("senha");
-    QTest::addColumn<QString>("esperada");
-
-    QTest::newRow("como está") << u"login failed: PWD=ab}c;x"_s << u"ab}c"_s << u"login failed: PWD=****;x"_s;
-    QTest::newRow("chaves dobradas") << u"PWD={ab}}c};"_s << u"ab}c"_s << u"PWD={****};"_s;
-    QTest::newRow("codificada") << u"PWD=ab%7dc%3b"_s << u"ab}c;"_s << u"PWD=****"_s;
-    QTest::newRow("senha vazia") << u"PWD=;"_s << QString() << u"PWD=;"_s;
-}
-
-void TesteConexao::SemSenha()
-{
-    QFETCH(QString, mensagem);
-    QFETCH(QString, senha);
-    QFETCH(QString, esperada);
-    QCOMPARE(::SemSenha(mensagem, senha), esperada);
 }
 
 QTEST_GUILESS_MAIN(TesteConexao)

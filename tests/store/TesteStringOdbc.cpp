@@ -1,5 +1,5 @@
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ListaParametros.h"
 #include "store/StringOdbc.h"
 
 #include <QTest>
@@ -28,6 +28,8 @@ private slots:
     void StringOdbcSqlServer_recusas();
     void OpcoesOdbc_data();
     void OpcoesOdbc();
+    void SegundosOdbc_data();
+    void SegundosOdbc();
 };
 
 void TesteStringOdbc::StringOdbcSqlServer_data()
@@ -38,19 +40,22 @@ void TesteStringOdbc::StringOdbcSqlServer_data()
     QTest::newRow("estação, FreeTDS")
         << QStringList { u"Server=srv"_s, u"Database=loja"_s, u"User_name=sa"_s, u"Password=x"_s,
                u"DriverID=MSSQL"_s, u"MARS=Yes"_s }
-        << u"DRIVER={FreeTDS};Server={srv};Database={loja};UID={sa};PWD={x};MARS_Connection={Yes};"_s;
+        << u"DRIVER={FreeTDS};Server={srv};Database={loja};UID={sa};PWD={x};MARS_Connection={Yes};"
+           "TDS_Version={7.4};"_s;
     QTest::newRow("host,porta") << QStringList { u"Server=10.0.0.5,1444"_s }
-                                << u"DRIVER={FreeTDS};Server={10.0.0.5};Port={1444};"_s;
+                                << u"DRIVER={FreeTDS};Server={10.0.0.5};Port={1444};TDS_Version={7.4};"_s;
     QTest::newRow("instância") << QStringList { u"Server=srv\\SQLEXPRESS"_s }
-                               << u"DRIVER={FreeTDS};Server={srv\\SQLEXPRESS};"_s;
+                               << u"DRIVER={FreeTDS};Server={srv\\SQLEXPRESS};TDS_Version={7.4};"_s;
     QTest::newRow("; } e = no FreeTDS") << QStringList { u"Database=a;b"_s, u"User_name=u}v"_s,
-        u"Password=p=q}"_s } << u"DRIVER={FreeTDS};Database={a;b};UID={u}v};PWD={p=q}};"_s;
-    QTest::newRow("OSAuthent") << QStringList { u"Server=srv"_s, u"Database=loja"_s, u"OSAuthent=yes"_s,
-        u"MARS=No"_s } << u"DRIVER={FreeTDS};Server={srv};Database={loja};Trusted_Connection={Yes};"_s;
-    QTest::newRow("OSAuthent com login") << QStringList { u"Server=srv"_s, u"User_name=u"_s, u"Password=p"_s,
-        u"OSAuthent=Yes"_s } << u"DRIVER={FreeTDS};Server={srv};UID={u};PWD={p};Trusted_Connection={Yes};"_s;
+        u"Password=p=q}"_s } << u"DRIVER={FreeTDS};Database={a;b};UID={u}v};PWD={p=q}};TDS_Version={7.4};"_s;
+    QTest::newRow("OSAuthent") << QStringList {
+        u"Server=srv"_s, u"Database=loja"_s, u"OSAuthent=yes"_s, u"MARS=No"_s
+    } << u"DRIVER={FreeTDS};Server={srv};Database={loja};Trusted_Connection={Yes};TDS_Version={7.4};"_s;
+    QTest::newRow("OSAuthent com login")
+        << QStringList { u"Server=srv"_s, u"User_name=u"_s, u"Password=p"_s, u"OSAuthent=Yes"_s }
+        << u"DRIVER={FreeTDS};Server={srv};UID={u};PWD={p};Trusted_Connection={Yes};TDS_Version={7.4};"_s;
     QTest::newRow("primeira linha vale") << QStringList { u"Server=a"_s, u"server=b"_s,
-        u"ODBCDriver=FreeTDS"_s } << u"DRIVER={FreeTDS};Server={a};"_s;
+        u"ODBCDriver=FreeTDS"_s } << u"DRIVER={FreeTDS};Server={a};TDS_Version={7.4};"_s;
     QTest::newRow("driver da Microsoft")
         << QStringList { u"ODBCDriver=ODBC Driver 18 for SQL Server"_s, u"Server=srv,1444"_s,
                u"Password=a};b"_s, u"OSAuthent=Yes"_s, u"MARS=Yes"_s }
@@ -60,7 +65,11 @@ void TesteStringOdbc::StringOdbcSqlServer_data()
         u"ODBCDriver=PostgreSQL Unicode"_s, u"Server=127.0.0.1,5433"_s, u"Database=loja"_s,
         u"User_name=postgres"_s, u"Password=S{e}n;h=a"_s, u"OSAuthent=Yes"_s, u"MARS=Yes"_s
     } << u"DRIVER={PostgreSQL Unicode};Server=127.0.0.1;Port=5433;Database=loja;UID=postgres;PWD={S{e}}n;h=a};"_s;
-    QTest::newRow("nada") << QStringList() << u"DRIVER={FreeTDS};"_s;
+    QTest::newRow("nada") << QStringList() << u"DRIVER={FreeTDS};TDS_Version={7.4};"_s;
+    QTest::newRow("TDS_Version guardada") << QStringList { u"Server=srv"_s, u"tds_version=7.2"_s,
+        u"TDS_Version=7.4"_s } << u"DRIVER={FreeTDS};Server={srv};TDS_Version={7.2};"_s;
+    QTest::newRow("TDS_Version só no FreeTDS") << QStringList { u"ODBCDriver=ODBC Driver 18 for SQL Server"_s,
+        u"Server=srv"_s, u"TDS_Version=7.2"_s } << u"DRIVER={ODBC Driver 18 for SQL Server};Server={srv};"_s;
 }
 
 void TesteStringOdbc::StringOdbcSqlServer()
@@ -90,6 +99,11 @@ void TesteStringOdbc::StringOdbcSqlServer_recusas_data()
     QTest::newRow("; fora da senha no PostgreSQL") << QStringList {
         u"ODBCDriver=PostgreSQL Unicode"_s, u"Database=a;b"_s
     } << u"O valor de Database contém \";\" ou começa com \"{\", que o driver PostgreSQL Unicode não aceita"_s;
+    // "auto" and the versions before 7 fall back to a login that carries the password in clear.
+    for (const QString& versao : { u"auto"_s, u"5.0"_s, u"4.2"_s, u"8.0"_s, u"7"_s, u" 7.4"_s, u""_s })
+        QTest::newRow(qPrintable(u"TDS_Version "_s + versao))
+            << QStringList { u"Server=srv"_s, u"TDS_Version="_s + versao }
+            << u"TDS_Version inválida: \""_s + versao + u"\" (use de 7.0 a 7.4)"_s;
 }
 
 void TesteStringOdbc::StringOdbcSqlServer_recusas()
@@ -130,6 +144,36 @@ void TesteStringOdbc::OpcoesOdbc()
         QVERIFY_THROWS_EXCEPTION(ErroAplicacao, ::OpcoesOdbc(Parametros(linhas)));
     else
         QCOMPARE(::OpcoesOdbc(Parametros(linhas)), esperadas);
+}
+
+void TesteStringOdbc::SegundosOdbc_data()
+{
+    QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<uint>("segundos");
+    QTest::addColumn<QString>("mensagem");
+
+    QTest::newRow("padrão") << QStringList { u"LoginTimeout=3"_s } << 15u << QString();
+    QTest::newRow("QueryTimeout") << QStringList { u"querytimeout=2"_s, u"QueryTimeout=9"_s } << 2u
+                                  << QString();
+    QTest::newRow("zero espera sem limite") << QStringList { u"QueryTimeout=0"_s } << 0u << QString();
+    QTest::newRow("vazio") << QStringList { u"QueryTimeout="_s } << 0u << u"QueryTimeout inválido: \"\""_s;
+    QTest::newRow("unidade") << QStringList { u"QueryTimeout=15s"_s } << 0u
+                             << u"QueryTimeout inválido: \"15s\""_s;
+    QTest::newRow("negativo") << QStringList { u"QueryTimeout=-1"_s } << 0u
+                              << u"QueryTimeout inválido: \"-1\""_s;
+}
+
+void TesteStringOdbc::SegundosOdbc()
+{
+    QFETCH(QStringList, linhas);
+    QFETCH(uint, segundos);
+    QFETCH(QString, mensagem);
+    try {
+        QCOMPARE(::SegundosOdbc(Parametros(linhas), u"QueryTimeout"_s), segundos);
+        QVERIFY2(mensagem.isEmpty(), "aceitou");
+    } catch (const ErroAplicacao& erro) {
+        QCOMPARE(erro.Mensagem(), mensagem);
+    }
 }
 
 QTEST_GUILESS_MAIN(TesteStringOdbc)

@@ -1,7 +1,7 @@
 #include "tests/support/ServidorPostgres.h"
 
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ListaParametros.h"
 #include "store/StringOdbc.h"
 
 #include <QFile>
