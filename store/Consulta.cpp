@@ -15,14 +15,12 @@ Consulta::Consulta(Conexao& conexao)
 void Consulta::Abrir(const QString& sql, const QVariantList& valores)
 {
     Fechar();
-    m_Sql = sql;
     m_Conexao.ReabrirSePerdida();
     if (!m_Conexao.Aberta())
         throw ErroAplicacao(QStringLiteral("A conexão com o banco de dados não está aberta"));
     Preparar(sql);
     for (int i = 0; i < valores.size(); ++i)
         m_Query.bindValue(i, valores.at(i));
-    m_Conexao.ContarConsulta();
     // The message is the driver's: bound values are never part of it.
     if (!m_Query.exec())
         Falhar();

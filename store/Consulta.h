@@ -22,8 +22,6 @@ public:
     QVariant Campo(const QString& nome) const;
     QVariant Campo(int posicao) const;
     void Fechar();
-    const QString& Sql() const { return m_Sql; }
-    void LimparSql() { m_Sql.clear(); }
 
 private:
     void Preparar(const QString& sql);
@@ -31,7 +29,6 @@ private:
 
     Conexao& m_Conexao;
     QSqlQuery m_Query;
-    QString m_Sql;
     QString m_SqlPreparado; // kept prepared while the same SQL comes again on the same connection
     int m_Geracao = 0;
     bool m_Aberta = false;

@@ -1,5 +1,4 @@
 #include "app/Temporizador.h"
-#include "store/Conexao.h"
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
 #include "tests/support/tds/ServidorTds.h"
@@ -141,9 +140,10 @@ void TesteFalhasServidor::consultaEstagnada()
     ServidorTds servidor;
     PrepararServidor(servidor);
     JanelaTeste janela;
-    Configurar(janela, servidor, false);
+    // Reconectar on: a time-out is a failed query, not a lost connection, so nothing is reopened.
+    Configurar(janela, servidor, true);
     QVERIFY2(janela.Iniciar(), qPrintable(janela.Dialogos.ErrosFatais.join(u'|')));
-    TfrmInicial& tela = *janela;
+    VisaoJanela& tela = *janela;
     servidor.EstagnarConsultas(60, tabela);
 
     QElapsedTimer relogio;
@@ -212,7 +212,7 @@ void TesteFalhasServidor::conexaoPerdida()
     JanelaTeste janela;
     Configurar(janela, servidor, reconectar);
     QVERIFY2(janela.Iniciar(), qPrintable(janela.Dialogos.ErrosFatais.join(u'|')));
-    TfrmInicial& tela = *janela;
+    VisaoJanela& tela = *janela;
     janela.Escanear(Produto);
     QCOMPARE(tela.Linhas().Quantidade(), 1);
 
