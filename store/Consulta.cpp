@@ -4,6 +4,7 @@
 #include "store/ComandoOdbc.h"
 #include "store/Conexao.h"
 #include "store/MensagemBanco.h"
+#include "store/StringOdbc.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -62,6 +63,11 @@ void Consulta::Preparar(const QString& sql)
         throw ErroAplicacao(QStringLiteral("O driver ODBC não aceitou o tempo limite da consulta"));
     m_SqlPreparado = sql;
     m_Geracao = m_Conexao.Geracao();
+}
+
+bool Consulta::SqlServer() const
+{
+    return DialetoSqlServer(m_Conexao.Params());
 }
 
 QVariant Consulta::Campo(const QString& nome) const

@@ -23,6 +23,8 @@ public:
     QVariant Campo(int posicao) const;
     void Fechar();
     const QString& Sql() const { return m_Sql; }
+    // Whether the connection's server is a SQL Server, for the queries written in its dialect.
+    bool SqlServer() const;
     void LimparSql() { m_Sql.clear(); }
 
 private:

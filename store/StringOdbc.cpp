@@ -169,3 +169,10 @@ QString OpcoesOdbc(const ListaParametros& parametros)
     return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=")
         + QString::number(SegundosOdbc(parametros, QStringLiteral("LoginTimeout")));
 }
+
+bool DialetoSqlServer(const ListaParametros& parametros)
+{
+    return parametros.Valor(QStringLiteral("DriverID")).compare(QLatin1String("MSSQL"), Qt::CaseInsensitive)
+        == 0
+        && Familia(parametros.Valor(QStringLiteral("ODBCDriver"))) != FamiliaDriver::PostgreSql;
+}
