@@ -37,7 +37,10 @@ QString TextoUtf16(const QVariant& bytes)
 std::optional<Produto> ConsultarProduto(Consulta& qryEst1, const QString& codigo)
 {
     const bool sqlServer = qryEst1.SqlServer();
-    qryEst1.Abrir(sqlServer ? SqlProdutoSqlServer : SqlProduto, { codigo });
+    if (sqlServer)
+        qryEst1.AbrirRepetida(SqlProdutoSqlServer, codigo);
+    else
+        qryEst1.Abrir(SqlProduto, { codigo });
     if (!qryEst1.TemLinha())
         return std::nullopt;
     Produto produto;
