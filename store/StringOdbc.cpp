@@ -4,6 +4,7 @@
 #include "store/ListaParametros.h"
 
 #include <QList>
+#include <QSysInfo>
 
 #include <algorithm>
 
@@ -103,6 +104,55 @@ QString VersaoTds(const ListaParametros& parametros)
     return versao;
 }
 
+// The parameters the station reads or turns into attributes of its own.
+bool DaEstacao(const QString& nome)
+{
+    static const QStringList nomes = { QStringLiteral("DriverID"), QStringLiteral("ODBCDriver"),
+        QStringLiteral("Server"), QStringLiteral("Database"), QStringLiteral("User_name"), Senha,
+        QStringLiteral("OSAuthent"), QStringLiteral("MARS"), QStringLiteral("LoginTimeout"),
+        QStringLiteral("QueryTimeout"), QStringLiteral("TDS_Version") };
+    return nomes.contains(nome, Qt::CaseInsensitive);
+}
+
+// A name goes into the connection string bare: only letters, digits, "_" and spaces can.
+void ConferirNome(const QString& nome)
+{
+    const bool valido = std::all_of(nome.cbegin(), nome.cend(), [](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_') || c == QLatin1Char(' ');
+    });
+    if (!valido)
+        throw ErroAplicacao(QStringLiteral("Nome de atributo de conexão inválido: \"%1\"").arg(nome));
+}
+
+// Every other line of a stored definition goes to the driver as written, once per name (the first).
+void AdicionarRepassados(QList<Atributo>& atributos, const ListaParametros& parametros)
+{
+    QStringList vistos;
+    for (const QString& linha : parametros.Linhas()) {
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        const QString nome = linha.left(igual).trimmed();
+        if (igual < 0 || nome.isEmpty() || DaEstacao(nome) || vistos.contains(nome, Qt::CaseInsensitive))
+            continue;
+        ConferirNome(nome);
+        vistos.append(nome);
+        atributos.append({ nome, parametros.Valor(nome), nome });
+    }
+}
+
+// Who is logged in, for the server's administrator, unless the definition says; and for FreeTDS the
+// client charset of the text Qt hands over, UTF-8, which the locale would otherwise decide.
+void AdicionarIdentidade(QList<Atributo>& atributos, const ListaParametros& parametros, FamiliaDriver familia)
+{
+    const std::pair<QString, QString> padroes[] = { { QStringLiteral("APP"), QStringLiteral("Vitrix") },
+        { QStringLiteral("WSID"), QSysInfo::machineHostName() },
+        { QStringLiteral("ClientCharset"),
+            familia == FamiliaDriver::FreeTds ? QStringLiteral("UTF-8") : QString() } };
+    for (const auto& [nome, valor] : padroes) {
+        if (!valor.isEmpty() && !parametros.Contem(nome))
+            atributos.append({ nome, valor, nome });
+    }
+}
+
 QList<Atributo> Atributos(const ListaParametros& parametros, FamiliaDriver familia)
 {
     QList<Atributo> atributos;
@@ -127,6 +177,7 @@ QList<Atributo> Atributos(const ListaParametros& parametros, FamiliaDriver famil
     if (familia == FamiliaDriver::FreeTds)
         atributos.append(
             { QStringLiteral("TDS_Version"), VersaoTds(parametros), QStringLiteral("TDS_Version") });
+    AdicionarIdentidade(atributos, parametros, familia);
     return atributos;
 }
 
@@ -146,7 +197,9 @@ QString StringOdbcSqlServer(const ListaParametros& parametros)
         driver = QStringLiteral("FreeTDS");
     const FamiliaDriver familia = Familia(driver);
     QString texto = QStringLiteral("DRIVER=") + EntreChaves(driver) + QLatin1Char(';');
-    for (const Atributo& atributo : Atributos(parametros, familia))
+    QList<Atributo> atributos = Atributos(parametros, familia);
+    AdicionarRepassados(atributos, parametros);
+    for (const Atributo& atributo : atributos)
         texto
             += atributo.Nome + QLatin1Char('=') + ValorEscrito(atributo, familia, driver) + QLatin1Char(';');
     return texto;
@@ -168,4 +221,11 @@ QString OpcoesOdbc(const ListaParametros& parametros)
 {
     return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=")
         + QString::number(SegundosOdbc(parametros, QStringLiteral("LoginTimeout")));
+}
+
+bool DialetoSqlServer(const ListaParametros& parametros)
+{
+    return parametros.Valor(QStringLiteral("DriverID")).compare(QLatin1String("MSSQL"), Qt::CaseInsensitive)
+        == 0
+        && Familia(parametros.Valor(QStringLiteral("ODBCDriver"))) != FamiliaDriver::PostgreSql;
 }

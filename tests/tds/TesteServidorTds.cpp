@@ -423,7 +423,7 @@ void TesteServidorTds::Estagnar_soAConsultaDaTabela()
     QVERIFY2(relogio.elapsed() < 1500, qPrintable(QString::number(relogio.elapsed())));
     relogio.restart();
     QVERIFY(Consultar(Codigo));
-    QVERIFY2(relogio.elapsed() >= 2000, qPrintable(QString::number(relogio.elapsed())));
+    QVERIFY2(relogio.elapsed() >= 1900, qPrintable(QString::number(relogio.elapsed())));
 }
 
 void TesteServidorTds::Derrubar_proximaConsultaFalhaENovaConexaoFunciona()

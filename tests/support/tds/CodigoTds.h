@@ -16,8 +16,14 @@ extern const QByteArray Colacao;
 QByteArray ParaCp1252(const QString& texto);
 QString DeCp1252(const QByteArray& bytes);
 
+// Writes little-endian; Tds72() tells the writers of tokens whether to use the 7.2 forms (wider row
+// counts, user types and line numbers, table names in parts).
 class Escrita {
 public:
+    explicit Escrita(bool tds72 = true)
+        : m_Tds72(tds72)
+    { }
+    bool Tds72() const { return m_Tds72; }
     void U8(quint8 valor) { m_Bytes += char(valor); }
     void U16(quint16 valor);
     void U32(quint32 valor);
@@ -30,6 +36,7 @@ public:
     qsizetype Tamanho() const { return m_Bytes.size(); }
 
 private:
+    bool m_Tds72;
     QByteArray m_Bytes;
 };
 

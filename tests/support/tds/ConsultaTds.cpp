@@ -1,5 +1,7 @@
 #include "tests/support/tds/ConsultaTds.h"
 
+#include "tests/support/tds/CodigoTds.h"
+
 #include <QRegularExpression>
 
 namespace tds {
@@ -140,35 +142,152 @@ std::optional<ErroSql> LerCondicao(
     return LerChave(onde.mid(igual + 1), parametros, tabela.Colunas.at(condicao.Coluna), condicao.Chave);
 }
 
-std::optional<ErroSql> LerColunas(const QString& lista, const TabelaSql& tabela, QList<int>& indices)
+// A column as the select list gives it: the table's column, through casts from the innermost out,
+// named by its alias (a cast without one is unnamed, as SQL Server has it).
+struct Item {
+    int Indice = -1;
+    ColunaSql Saida;
+    QList<ColunaSql> Conversoes;
+};
+
+std::optional<ColunaSql> TipoDoCast(const QString& texto)
 {
-    for (const QString& item : Itens(lista)) {
-        if (item == QLatin1String("*")) {
-            for (qsizetype i = 0; i < tabela.Colunas.size(); ++i)
-                indices.append(int(i));
+    static const QRegularExpression tipo(
+        QStringLiteral(R"(^(\w+)\s*(?:\(\s*(\w+)\s*(?:,\s*(\d+)\s*)?\))?$)"));
+    static const QList<std::pair<QString, TipoSql>> nomes = { { QStringLiteral("varchar"), TipoSql::VarChar },
+        { QStringLiteral("char"), TipoSql::Char }, { QStringLiteral("nvarchar"), TipoSql::NVarChar },
+        { QStringLiteral("nchar"), TipoSql::NChar }, { QStringLiteral("varbinary"), TipoSql::VarBinary },
+        { QStringLiteral("int"), TipoSql::Int }, { QStringLiteral("numeric"), TipoSql::Numeric },
+        { QStringLiteral("decimal"), TipoSql::Decimal }, { QStringLiteral("money"), TipoSql::Money },
+        { QStringLiteral("float"), TipoSql::Float } };
+    const QRegularExpressionMatch partes = tipo.match(texto.trimmed().toLower());
+    if (!partes.hasMatch())
+        return std::nullopt;
+    for (const auto& [nome, tipoSql] : nomes) {
+        if (nome != partes.captured(1))
             continue;
+        ColunaSql coluna { QString(), tipoSql,
+            partes.captured(2) == QLatin1String("max") ? 0 : partes.captured(2).toInt() };
+        if (tipoSql == TipoSql::Numeric || tipoSql == TipoSql::Decimal) {
+            coluna.Precisao = partes.captured(2).isEmpty() ? 18 : partes.captured(2).toInt();
+            coluna.Escala = partes.captured(3).toInt();
+            coluna.Tamanho = 0;
         }
-        const int indice = IndiceColuna(tabela, NomeLimpo(item));
-        if (indice < 0)
-            return Erro(207, QStringLiteral("Invalid column name '%1'.").arg(NomeLimpo(item)));
-        indices.append(indice);
+        return coluna;
     }
     return std::nullopt;
 }
 
-void Selecionar(ResultadoSql& resultado, const TabelaSql& tabela, const QList<int>& indices,
+// "cast(cast(produto as nvarchar(4000)) as varbinary(8000)) as produto", "[nivel]", "preco as p".
+std::optional<ErroSql> LerItem(QString texto, const TabelaSql& tabela, Item& item)
+{
+    static const QRegularExpression apelido(QStringLiteral(R"(^(.*\S)\s+as\s+(\w+)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression cast(
+        QStringLiteral(R"(^cast\s*\((.*)\s+as\s+([^()]+(?:\([^()]*\))?)\s*\)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    texto = texto.trimmed();
+    QString nome;
+    const QRegularExpressionMatch comApelido = apelido.match(texto);
+    if (comApelido.hasMatch() && !comApelido.captured(1).endsWith(QLatin1Char('('))
+        && Itens(comApelido.captured(1)).size() == 1
+        && comApelido.captured(1).count(QLatin1Char('(')) == comApelido.captured(1).count(QLatin1Char(')'))) {
+        texto = comApelido.captured(1).trimmed();
+        nome = comApelido.captured(2);
+    }
+    for (QRegularExpressionMatch conversao = cast.match(texto); conversao.hasMatch();
+         conversao = cast.match(texto)) {
+        const std::optional<ColunaSql> tipo = TipoDoCast(conversao.captured(2));
+        if (!tipo)
+            return Erro(
+                243, QStringLiteral("Type %1 is not a defined system type.").arg(conversao.captured(2)));
+        item.Conversoes.prepend(*tipo);
+        texto = conversao.captured(1).trimmed();
+    }
+    item.Indice = IndiceColuna(tabela, NomeLimpo(texto));
+    if (item.Indice < 0)
+        return Erro(207, QStringLiteral("Invalid column name '%1'.").arg(NomeLimpo(texto)));
+    item.Saida = item.Conversoes.isEmpty() ? tabela.Colunas.at(item.Indice) : item.Conversoes.last();
+    item.Saida.Nome = !nome.isEmpty() ? nome : item.Conversoes.isEmpty() ? item.Saida.Nome : QString();
+    return std::nullopt;
+}
+
+std::optional<ErroSql> LerColunas(const QString& lista, const TabelaSql& tabela, QList<Item>& itens)
+{
+    for (const QString& texto : Itens(lista)) {
+        if (texto == QLatin1String("*")) {
+            for (qsizetype i = 0; i < tabela.Colunas.size(); ++i)
+                itens.append({ int(i), tabela.Colunas.at(i), {} });
+            continue;
+        }
+        Item item;
+        if (std::optional<ErroSql> erro = LerItem(texto, tabela, item))
+            return erro;
+        itens.append(item);
+    }
+    return std::nullopt;
+}
+
+bool EhUnicode(TipoSql tipo)
+{
+    return tipo == TipoSql::NVarChar || tipo == TipoSql::NChar;
+}
+
+// A value through one cast, truncated to the target's length as SQL Server truncates it.
+QVariant Converter(const QVariant& valor, const ColunaSql& de, const ColunaSql& para)
+{
+    if (valor.isNull())
+        return valor;
+    if (de.Tipo == TipoSql::Char || de.Tipo == TipoSql::NChar) {
+        QVariant cheio = valor.toString().leftJustified(de.Tamanho, QLatin1Char(' '));
+        return Converter(
+            cheio, { de.Nome, EhUnicode(de.Tipo) ? TipoSql::NVarChar : TipoSql::VarChar, de.Tamanho }, para);
+    }
+    if (para.Tipo == TipoSql::VarBinary) {
+        QByteArray bytes;
+        if (de.Tipo == TipoSql::VarBinary || de.Tipo == TipoSql::Image)
+            bytes = valor.toByteArray();
+        else if (EhUnicode(de.Tipo))
+            bytes = QByteArray(
+                reinterpret_cast<const char*>(valor.toString().utf16()), valor.toString().size() * 2);
+        else
+            bytes = ParaCp1252(valor.toString());
+        return para.Tamanho > 0 ? bytes.left(para.Tamanho) : bytes;
+    }
+    if (para.Tipo == TipoSql::VarChar || para.Tipo == TipoSql::NVarChar || para.Tipo == TipoSql::Char
+        || para.Tipo == TipoSql::NChar) {
+        QString texto = valor.toString();
+        if (!EhUnicode(para.Tipo))
+            texto = DeCp1252(ParaCp1252(texto));
+        return para.Tamanho > 0 ? texto.left(para.Tamanho) : texto;
+    }
+    return valor;
+}
+
+QVariant ValorDoItem(const QVariantList& linha, const TabelaSql& tabela, const Item& item)
+{
+    QVariant valor = linha.value(item.Indice);
+    ColunaSql de = tabela.Colunas.at(item.Indice);
+    for (const ColunaSql& para : item.Conversoes) {
+        valor = Converter(valor, de, para);
+        de = para;
+    }
+    return valor;
+}
+
+void Selecionar(ResultadoSql& resultado, const TabelaSql& tabela, const QList<Item>& itens,
     const std::optional<Condicao>& condicao)
 {
     resultado.TemConjunto = true;
     resultado.Tabela = tabela.Nome;
-    for (int i : indices)
-        resultado.Colunas.append(tabela.Colunas.at(i));
+    for (const Item& item : itens)
+        resultado.Colunas.append(item.Saida);
     for (const QVariantList& linha : tabela.Linhas) {
         if (condicao && !MesmoValor(linha.value(condicao->Coluna), condicao->Chave))
             continue;
         QVariantList valores;
-        for (int i : indices)
-            valores.append(linha.value(i));
+        for (const Item& item : itens)
+            valores.append(ValorDoItem(linha, tabela, item));
         resultado.Linhas.append(valores);
     }
 }
@@ -183,15 +302,15 @@ ResultadoSql ExecutarSelect(const QRegularExpressionMatch& partes, const Paramet
         resultado.Erro = Erro(208, QStringLiteral("Invalid object name '%1'.").arg(partes.captured(2)));
         return resultado;
     }
-    QList<int> indices;
-    resultado.Erro = LerColunas(partes.captured(1), *tabela, indices);
+    QList<Item> itens;
+    resultado.Erro = LerColunas(partes.captured(1), *tabela, itens);
     std::optional<Condicao> condicao;
     if (!resultado.Erro && !partes.captured(3).isEmpty()) {
         condicao.emplace();
         resultado.Erro = LerCondicao(partes.captured(3), *tabela, parametros, *condicao);
     }
     if (!resultado.Erro)
-        Selecionar(resultado, *tabela, indices, condicao);
+        Selecionar(resultado, *tabela, itens, condicao);
     return resultado;
 }
 

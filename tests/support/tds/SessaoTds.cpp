@@ -27,14 +27,17 @@ void Token(Escrita& saida, quint8 tipo, const QByteArray& corpo)
 
 void Mensagem(Escrita& saida, quint8 tipo, const ErroSql& erro)
 {
-    Escrita corpo;
+    Escrita corpo(saida.Tds72());
     corpo.U32(quint32(erro.Numero));
     corpo.U8(quint8(erro.Estado));
     corpo.U8(quint8(erro.Classe));
     corpo.UsVarChar(erro.Texto);
     corpo.BVarChar(NomeServidor);
     corpo.BVarChar(QString());
-    corpo.U32(1);
+    if (saida.Tds72())
+        corpo.U32(1);
+    else
+        corpo.U16(1);
     Token(saida, tipo, corpo.Resultado());
 }
 
@@ -53,7 +56,10 @@ void Done(Escrita& saida, quint8 token, quint16 estado, quint16 comando = 0, qui
     saida.U8(token);
     saida.U16(estado);
     saida.U16(comando);
-    saida.U64(linhas);
+    if (saida.Tds72())
+        saida.U64(linhas);
+    else
+        saida.U32(quint32(linhas));
 }
 
 void MudancaTexto(Escrita& saida, quint8 tipo, const QString& novo, const QString& antigo)
@@ -93,7 +99,10 @@ void ValorRetorno(Escrita& saida, const QString& nome, int valor)
     saida.U16(0);
     saida.BVarChar(nome);
     saida.U8(0x01);
-    saida.U32(0);
+    if (saida.Tds72())
+        saida.U32(0);
+    else
+        saida.U16(0);
     saida.U16(0x0009);
     saida.U8(0x26);
     saida.U8(4);
@@ -188,10 +197,11 @@ void PularCabecalhos(Leitura& entrada)
         entrada.Pular(total - 4);
 }
 
-QList<PedidoTds> LerRpcs(const QByteArray& corpo)
+QList<PedidoTds> LerRpcs(const QByteArray& corpo, bool tds72)
 {
     Leitura entrada(corpo);
-    PularCabecalhos(entrada);
+    if (tds72)
+        PularCabecalhos(entrada);
     QList<PedidoTds> pedidos;
     while (!entrada.Fim() && entrada.Ok()) {
         PedidoTds pedido;
@@ -319,9 +329,10 @@ bool SessaoTds::Login7(const QByteArray& corpo)
     }
     if (Calado(TipoLogin7))
         return true;
+    m_Tds72 = login.VersaoBruta >= 0x72090002;
     if (login.TamanhoPacote >= 512 && login.TamanhoPacote <= 32767)
         m_TamanhoPacote = int(login.TamanhoPacote);
-    Escrita saida;
+    Escrita saida(m_Tds72);
     if (const std::optional<ErroSql> erro = ConferirLogin(login)) {
         Erro(saida, *erro);
         if (erro->Numero != 18456)
@@ -383,7 +394,7 @@ bool SessaoTds::Segurar(const QString& sql, bool& cancelado)
         return true;
     case CanalTds::Fim::Cancelado: {
         cancelado = true;
-        Escrita saida;
+        Escrita saida(m_Tds72);
         Done(saida, 0xFD, DoneAtencao);
         Responder(saida.Resultado());
         return true;
@@ -424,7 +435,8 @@ void SessaoTds::EscreverResultado(Escrita& saida, const ResultadoSql& resultado,
 bool SessaoTds::Lote(const QByteArray& corpo)
 {
     Leitura entrada(corpo);
-    PularCabecalhos(entrada);
+    if (m_Tds72)
+        PularCabecalhos(entrada);
     PedidoTds pedido;
     pedido.Tipo = PedidoTds::Tipo::Lote;
     pedido.Sql = entrada.Ucs2((corpo.size() - entrada.Posicao()) / 2);
@@ -436,7 +448,7 @@ bool SessaoTds::Lote(const QByteArray& corpo)
         return false;
     if (cancelado)
         return true;
-    Escrita saida;
+    Escrita saida(m_Tds72);
     EscreverResultado(saida, Rodar(pedido.Sql, QString(), {}), false);
     Responder(saida.Resultado());
     return true;
@@ -444,8 +456,8 @@ bool SessaoTds::Lote(const QByteArray& corpo)
 
 bool SessaoTds::Rpc(const QByteArray& corpo)
 {
-    QList<PedidoTds> pedidos = LerRpcs(corpo);
-    Escrita saida;
+    QList<PedidoTds> pedidos = LerRpcs(corpo, m_Tds72);
+    Escrita saida(m_Tds72);
     QString sqls;
     for (PedidoTds& pedido : pedidos) {
         ExecutarRpc(saida, pedido);
@@ -513,7 +525,7 @@ bool SessaoTds::Atencao()
     Registrar(pedido);
     if (Calado(TipoAtencao))
         return true;
-    Escrita saida;
+    Escrita saida(m_Tds72);
     Done(saida, 0xFD, DoneAtencao);
     Responder(saida.Resultado());
     return true;

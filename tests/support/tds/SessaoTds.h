@@ -47,6 +47,7 @@ private:
     EstadoServidor& m_Estado;
     int m_Numero;
     int m_TamanhoPacote = 4096;
+    bool m_Tds72 = true; // the 7.2 forms of the requests and tokens
     bool m_PediuMars = false;
     QMap<int, Preparada> m_Preparadas;
     int m_ProximaPreparada = 1;

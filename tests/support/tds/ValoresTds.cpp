@@ -113,7 +113,8 @@ void EscreverTipo(Escrita& saida, const ColunaSql& coluna, const QString& tabela
         saida.U16(EhPlp(coluna) ? TamanhoMax : quint16(coluna.Tamanho));
     } else if (coluna.Tipo == TipoSql::Image) {
         saida.U32(0x7FFFFFFF);
-        saida.U8(1);
+        if (saida.Tds72())
+            saida.U8(1);
         saida.UsVarChar(tabela);
     } else if (coluna.Tipo == TipoSql::Numeric || coluna.Tipo == TipoSql::Decimal) {
         saida.U8(quint8(TamanhoNumerico(coluna.Precisao)));
@@ -264,7 +265,10 @@ void EscreverMetadados(Escrita& saida, const QList<ColunaSql>& colunas, const QS
     saida.U8(0x81);
     saida.U16(quint16(colunas.size()));
     for (const ColunaSql& coluna : colunas) {
-        saida.U32(0);
+        if (saida.Tds72())
+            saida.U32(0);
+        else
+            saida.U16(0);
         saida.U16(0x0009); // nullable, updatable unknown
         EscreverTipo(saida, coluna, tabela);
         saida.BVarChar(coluna.Nome);
