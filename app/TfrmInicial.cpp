@@ -11,7 +11,7 @@
 #include "logo/QuadroLogotipo.h"
 #include "lookup/CodigoBarras.h"
 #include "lookup/Moeda.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
@@ -50,7 +50,7 @@ QFont FonteNegrito(int pixels)
 
 } // namespace
 
-float AlturaPainelBaixo(int alturaCliente)
+float AlturaProporcionalPainelBaixo(int alturaCliente)
 {
     return static_cast<float>(static_cast<double>(alturaCliente) / 1.7);
 }
@@ -158,7 +158,7 @@ void TfrmInicial::MontarPainelBaixo()
 void TfrmInicial::FormCreate()
 {
     PastaConfiguracao = PastaDaConfiguracao();
-    Conexao = std::make_unique<::Conexao>(PastaConfiguracao);
+    Conexao = std::make_unique<ConexaoBanco>(PastaConfiguracao);
     qryTmp = std::make_unique<Consulta>(*Conexao);
     qryEst1 = std::make_unique<Consulta>(*Conexao);
     m_ConfiguracaoEncontrada = ArquivoExiste(ArquivoConfiguracao(PastaConfiguracao));
@@ -212,7 +212,7 @@ void TfrmInicial::Ativar()
         OnActivate();
 }
 
-bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos)
+bool MostrarEAtivar(TfrmInicial& janela, Dialogos& dialogos)
 {
     try {
         janela.Exibir();
@@ -228,7 +228,7 @@ bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos)
 
 void TfrmInicial::LerConfiguracao(int& Espera, QString& Logotipo)
 {
-    m_Configuracao = ::LerConfiguracao(PastaConfiguracao);
+    m_Configuracao = LerArquivoConfiguracao(PastaConfiguracao);
     Espera = m_Configuracao.Espera;
     Logotipo = m_Configuracao.Logotipo;
 }
@@ -246,7 +246,7 @@ void TfrmInicial::AbrirConexao()
 
 void TfrmInicial::AjustarTela()
 {
-    m_AlturaPainelBaixo = ::AlturaPainelBaixo(height());
+    m_AlturaPainelBaixo = AlturaProporcionalPainelBaixo(height());
     if (!m_PainelBaixoPreenche)
         PainelBaixo->setFixedHeight(qRound(m_AlturaPainelBaixo));
     if (m_Modelo->columnCount() < 1)

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class Conexao;
+class ConexaoBanco;
 class Consulta;
 class Dialogos;
 class GradePrecos;
@@ -67,7 +67,7 @@ private:
     QLabel* LabelPasseProduto = nullptr;
     Temporizador* TimerPasse = nullptr;
     Temporizador* TimerMensagem = nullptr;
-    std::unique_ptr<::Conexao> Conexao;
+    std::unique_ptr<ConexaoBanco> Conexao;
     std::unique_ptr<Consulta> qryTmp;
     std::unique_ptr<Consulta> qryEst1;
 
@@ -107,9 +107,9 @@ private:
 
 // Start-up after creation: show full screen, then the first activation. An error leaving it is
 // fatal: the "Application Error" box, and false (the caller ends with exit code 1).
-bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos);
+bool MostrarEAtivar(TfrmInicial& janela, Dialogos& dialogos);
 
 // The layout's proportions, apart from any widget.
-float AlturaPainelBaixo(int alturaCliente);
+float AlturaProporcionalPainelBaixo(int alturaCliente);
 // The widths of the two columns, in whole pixels, that together fill the grid's width.
 std::pair<int, int> LargurasColunas(int larguraGrade);

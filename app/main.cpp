@@ -13,7 +13,7 @@ int main(int argc, char** argv)
     if (!janela.ConfiguracaoEncontrada())
         return 0;
     dialogos.DefinirDono(&janela);
-    if (!IniciarJanela(janela, dialogos))
+    if (!MostrarEAtivar(janela, dialogos))
         return 1;
     return aplicacao.exec();
 }

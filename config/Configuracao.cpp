@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-Configuracao LerConfiguracao(const QString& pastaConfiguracao)
+Configuracao LerArquivoConfiguracao(const QString& pastaConfiguracao)
 {
     const ArquivoIni ini(ArquivoConfiguracao(pastaConfiguracao));
     const QString sqlServer = QStringLiteral("SQL Server");

@@ -1,15 +1,15 @@
 #include "store/ConexaoEstacao.h"
 
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 
-void DefinirConexaoEstacao(Conexao& conexao, const QString& textoConexao)
+void DefinirConexaoEstacao(ConexaoBanco& conexao, const QString& textoConexao)
 {
     conexao.DefinirTextoConexao(textoConexao);
     conexao.Params().Adicionar(QStringLiteral("DriverID=MSSQL"));
     conexao.Params().Adicionar(QStringLiteral("MARS=Yes"));
 }
 
-void AbrirConexaoEstacao(Conexao& conexao, const QString& textoConexao)
+void AbrirConexaoEstacao(ConexaoBanco& conexao, const QString& textoConexao)
 {
     DefinirConexaoEstacao(conexao, textoConexao);
     conexao.Abrir();

@@ -2,11 +2,11 @@
 
 #include <QString>
 
-class Conexao;
+class ConexaoBanco;
 
 // The station's connection: the parameters of the connection text (or of the stored definition it
 // names), then DriverID=MSSQL and MARS=Yes after them.
-void DefinirConexaoEstacao(Conexao& conexao, const QString& textoConexao);
+void DefinirConexaoEstacao(ConexaoBanco& conexao, const QString& textoConexao);
 
-// The same, opened. Throws ErroAplicacao as Conexao::Abrir does.
-void AbrirConexaoEstacao(Conexao& conexao, const QString& textoConexao);
+// The same, opened. Throws ErroAplicacao as ConexaoBanco::Abrir does.
+void AbrirConexaoEstacao(ConexaoBanco& conexao, const QString& textoConexao);

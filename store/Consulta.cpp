@@ -3,14 +3,14 @@
 #include "comum/Erro.h"
 #include "store/ComandoOdbc.h"
 #include "store/ComandoPreparadoOdbc.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/MensagemBanco.h"
 #include "store/StringOdbc.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
 
-Consulta::Consulta(Conexao& conexao)
+Consulta::Consulta(ConexaoBanco& conexao)
     : m_Conexao(conexao)
 { }
 

@@ -8,18 +8,18 @@
 
 #include <memory>
 
-class Conexao;
+class ConexaoBanco;
 class ComandoPreparadoOdbc;
 struct FalhaOdbc;
 
 // A forward-only query over the store connection (qryEst1, qryTmp).
 class Consulta {
 public:
-    explicit Consulta(Conexao& conexao);
+    explicit Consulta(ConexaoBanco& conexao);
     ~Consulta();
 
     // Sends the SQL with its values bound to the "?" placeholders and moves to the first row.
-    // A connection marked lost is reopened first (see Conexao). Throws ErroAplicacao with the driver's
+    // A connection marked lost is reopened first (see ConexaoBanco). Throws ErroAplicacao with the driver's
     // message, also when the server does not answer within the connection's query time-out.
     void Abrir(const QString& sql, const QVariantList& valores = {});
     // Abrir for a statement with one text value that runs again and again: over ODBC it is prepared
@@ -41,7 +41,7 @@ private:
     [[noreturn]] void FalharOdbc(const FalhaOdbc& falha);
     void PrepararRepetida(const QString& sql);
 
-    Conexao& m_Conexao;
+    ConexaoBanco& m_Conexao;
     QSqlQuery m_Query;
     QString m_SqlPreparado; // kept prepared while the same SQL comes again on the same connection
     int m_Geracao = 0;

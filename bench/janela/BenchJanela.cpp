@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     PreencherLoja(janela.CaminhoLoja(), produtos);
     const double construcao = relogio.elapsed() / 1000.0;
     janela.Configurar("SomenteCodigoBarras=0\r\nEspera=3600\r\n");
-    if (!janela.Iniciar()) {
+    if (!janela.Abrir()) {
         std::fprintf(stderr, "start-up failed\n");
         return 1;
     }

@@ -1,5 +1,5 @@
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
 #include "tests/support/LojaTeste.h"
@@ -100,7 +100,7 @@ void Linha(const char* banco, const char* caso, double montagem, const Medida& m
 void Bancada(const char* nome, BancoLojaTeste& banco, int produtos, int consultas)
 {
     const double montagem = MontarSegundos(banco, produtos);
-    Conexao conexao { QString() };
+    ConexaoBanco conexao { QString() };
     for (const QString& linha : banco.ParametrosConexao())
         conexao.Params().Adicionar(linha);
     conexao.Abrir();

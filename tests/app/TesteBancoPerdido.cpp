@@ -50,7 +50,7 @@ void TesteBancoPerdido::leituraSemServidor()
         QStringLiteral("96385074"), QStringLiteral("Sal Refinado 1kg"), QStringLiteral("1234.5000"));
     JanelaTeste janela;
     janela.Configurar(servidor.ParametrosConexao());
-    QVERIFY2(janela.Iniciar(), qPrintable(janela.Dialogos.ErrosFatais.join(QLatin1Char('|'))));
+    QVERIFY2(janela.Abrir(), qPrintable(janela.Dialogos.ErrosFatais.join(QLatin1Char('|'))));
     VisaoJanela& tela = *janela;
     janela.Escanear(antes);
     QCOMPARE(tela.Linhas().Quantidade(), linhas);

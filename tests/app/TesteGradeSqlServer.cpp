@@ -62,7 +62,7 @@ void TesteGradeSqlServer::descricaoInteira()
     servidor.DefinirTabela(TabelaArquivos());
     JanelaTeste janela;
     janela.Configurar(servidor.LinhasConexao(), "SomenteCodigoBarras=0\r\n");
-    QVERIFY2(janela.Iniciar(), qPrintable(janela.Dialogos.ErrosFatais.join(u'|')));
+    QVERIFY2(janela.Abrir(), qPrintable(janela.Dialogos.ErrosFatais.join(u'|')));
     janela.Escanear(Codigo);
     QCOMPARE(janela.Dialogos.Erros, QStringList());
     QCOMPARE(janela->Linhas().Quantidade(), 1);

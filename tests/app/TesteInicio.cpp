@@ -73,7 +73,7 @@ void TesteInicio::ordemDosHandlers()
     QVERIFY(!janela.Janela->isVisible());
 
     GravadorExibicao exibicoes(*janela.Janela, janela.Dialogos);
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     janela.Janela->Ativar();
     QEvent ativacao(QEvent::ActivationChange);
     QCoreApplication::sendEvent(janela.Janela.get(), &ativacao);
@@ -95,7 +95,7 @@ void TesteInicio::semConfiguracaoRecusa()
     JanelaTeste janela;
     janela.Criar();
     GravadorExibicao exibicoes(*janela.Janela, janela.Dialogos);
-    QVERIFY(!janela.Iniciar());
+    QVERIFY(!janela.Abrir());
     QCOMPARE(janela.Dialogos.Erros, QStringList { Recusa });
     QVERIFY(janela.Dialogos.ErrosFatais.isEmpty());
     // Only FormCreate ran: no layout, never shown.
@@ -128,7 +128,7 @@ void TesteInicio::esperaDefineIntervalo()
     JanelaTeste janela;
     janela.CriarLoja({});
     janela.Configurar(linha);
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     QTEST(janela->TimerPasse->interval(), "intervalo");
     QVERIFY(!janela->TimerPasse->Ligado());
 }
@@ -155,7 +155,7 @@ void TesteInicio::falhaAoConectarEhFatal()
     definicoes.write(conexoes);
     definicoes.close();
 
-    QVERIFY(!janela.Iniciar());
+    QVERIFY(!janela.Abrir());
     QCOMPARE(janela.Dialogos.ErrosFatais.size(), 1);
     QVERIFY(!janela.Dialogos.ErrosFatais.first().isEmpty());
     QVERIFY(janela.Dialogos.ErrosFatais.first().contains(trecho));
@@ -177,7 +177,7 @@ void TesteInicio::proporcoes()
 {
     QFETCH(int, alturaCliente);
     QFETCH(float, alturaPainel);
-    QVERIFY(qAbs(AlturaPainelBaixo(alturaCliente) - alturaPainel) < 0.0001f);
+    QVERIFY(qAbs(AlturaProporcionalPainelBaixo(alturaCliente) - alturaPainel) < 0.0001f);
 }
 
 void TesteInicio::larguras_data()
@@ -206,7 +206,7 @@ void TesteInicio::ajustarTelaNaJanela()
     JanelaTeste janela;
     janela.CriarLoja({ { QStringLiteral("1"), QStringLiteral("Um"), QStringLiteral("1") } });
     janela.Configurar();
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     VisaoJanela& tela = *janela;
     janela.Escanear(QStringLiteral("1"));
     // Out of full screen, at the design size 745 x 647.
@@ -226,7 +226,7 @@ void TesteInicio::escapeSaiDaTelaCheiaEDepoisFecha()
     JanelaTeste janela;
     janela.CriarLoja({});
     janela.Configurar();
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     janela.Tecla(Qt::Key_Escape, QStringLiteral("\x1b"));
     QVERIFY(!janela.Janela->isFullScreen());
     QVERIFY(janela.Janela->isVisible());
@@ -241,7 +241,7 @@ void TesteInicio::erroEmHandlerVaiParaCaixa()
     JanelaTeste janela;
     janela.CriarLoja({});
     janela.Configurar();
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     QObject alvo;
     QObject::connect(
         &alvo, &QObject::objectNameChanged, [] { throw ErroAplicacao(QStringLiteral("  falhou\r\n")); });

@@ -1,7 +1,7 @@
 #include "app/GradePrecos.h"
 #include "app/Temporizador.h"
 #include "logo/QuadroLogotipo.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
@@ -60,7 +60,7 @@ std::unique_ptr<JanelaTeste> TesteLeitura::NovaJanela(const QByteArray& vitrix)
     auto janela = std::make_unique<JanelaTeste>();
     janela->CriarLoja(ProdutosLoja(), {}, {});
     janela->Configurar(vitrix);
-    if (!janela->Iniciar())
+    if (!janela->Abrir())
         qFatal("start-up failed: %s", qPrintable(janela->Dialogos.ErrosFatais.join(QLatin1Char('|'))));
     (*janela)->DefinirLocalidade(QLocale(QLocale::Portuguese, QLocale::Brazil));
     return janela;

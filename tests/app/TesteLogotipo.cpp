@@ -1,5 +1,5 @@
 #include "logo/QuadroLogotipo.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "tests/support/ImagensTeste.h"
 #include "tests/support/JanelaTeste.h"
@@ -116,7 +116,7 @@ void TesteLogotipo::carregamento()
     janela.CriarLoja({}, {}, armazenados);
     const QString caminho = m_Arquivos.Caminho(arquivo);
     janela.Configurar("Logotipo=" + caminho.toUtf8() + "\r\n");
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
 
     const QStringList& mostradas = janela.Dialogos.Erros;
     QCOMPARE(mostradas.size(), mensagens.size());
@@ -144,7 +144,7 @@ void TesteLogotipo::caminhoSoDeBrancos()
     JanelaTeste janela;
     janela.CriarLoja({});
     janela.Configurar("Logotipo=\"   \"\r\n");
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     QCOMPARE(janela.Dialogos.Erros, QStringList { NaoEncontrado + QStringLiteral("   ") });
 }
 
@@ -194,7 +194,7 @@ void TesteLogotipo::configuracao()
         { { "caixa", 2 }, { "nulo", QVariant() }, { "d'Ávila 1", 3 }, { "comum", 1 }, { "comum", 9 } },
         { { "LOGOTIPO", ImagemCodificada({ 50, 40 }, Qt::darkGreen, "PNG") } });
     janela.Configurar("; logo da loja\r\nLogotipo=\r\nEspera=7\r\n");
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     const QByteArray iniAntes = janela.Pasta.LerIni();
     const int consultasAntes = janela.Consultas.Quantidade();
 
@@ -242,7 +242,7 @@ void TesteLogotipo::teclasQueAbremOPedido()
     JanelaTeste janela;
     janela.CriarLoja({});
     janela.Configurar();
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     janela.Tecla(Qt::Key_K, QStringLiteral("k"), Qt::KeyboardModifiers(modificadores));
     QTEST(!janela.Dialogos.TitulosPedidos.isEmpty(), "abre");
 }
@@ -256,7 +256,7 @@ void TesteLogotipo::falhaAoGravarMantemNovoLogotipo()
     JanelaTeste janela;
     janela.CriarLoja({}, { { "gerente", 3 } });
     janela.Configurar("Logotipo=\r\n");
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     const QByteArray iniAntes = janela.Pasta.LerIni();
 
     janela.Dialogos.RespostasTexto.enqueue({ true, QStringLiteral("gerente") });
@@ -274,7 +274,7 @@ void TesteLogotipo::logotipoNovoComAreaEscondidaEsperaReiniciar()
     JanelaTeste janela;
     janela.CriarLoja({}, { { "gerente", 3 } });
     janela.Configurar();
-    QVERIFY(janela.Iniciar());
+    QVERIFY(janela.Abrir());
     QVERIFY(janela->PainelSuperior->isHidden());
 
     janela.Dialogos.RespostasTexto.enqueue({ true, QStringLiteral("gerente") });

@@ -10,16 +10,16 @@ class TesteConfiguracao : public QObject {
     Q_OBJECT
 
 private slots:
-    void LerConfiguracao_completa();
-    void LerConfiguracao_semArquivo();
-    void LerConfiguracao_chavesNaSecaoErrada();
-    void LerConfiguracao_modoDoCodigo_data();
-    void LerConfiguracao_modoDoCodigo();
+    void LerArquivoConfiguracao_completa();
+    void LerArquivoConfiguracao_semArquivo();
+    void LerArquivoConfiguracao_chavesNaSecaoErrada();
+    void LerArquivoConfiguracao_modoDoCodigo_data();
+    void LerArquivoConfiguracao_modoDoCodigo();
     void GravarLogotipo_data();
     void GravarLogotipo();
 };
 
-void TesteConfiguracao::LerConfiguracao_completa()
+void TesteConfiguracao::LerArquivoConfiguracao_completa()
 {
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni("; gravado pela retaguarda da loja\r\n"
@@ -36,7 +36,7 @@ void TesteConfiguracao::LerConfiguracao_completa()
                       "Logotipo=C:\\Loja\\logo.png\r\n"
                       "Reconectar=1\r\n");
 
-    const Configuracao configuracao = LerConfiguracao(PastaDaConfiguracao());
+    const Configuracao configuracao = LerArquivoConfiguracao(PastaDaConfiguracao());
 
     QCOMPARE(configuracao.NomeServidor, u"SRV01\\SQLEXPRESS"_s);
     QCOMPARE(configuracao.NomeBanco, u"Loja"_s);
@@ -49,11 +49,11 @@ void TesteConfiguracao::LerConfiguracao_completa()
     QCOMPARE(configuracao.Reconectar, true);
 }
 
-void TesteConfiguracao::LerConfiguracao_semArquivo()
+void TesteConfiguracao::LerArquivoConfiguracao_semArquivo()
 {
     PastaConfiguracaoTeste pasta;
 
-    const Configuracao configuracao = LerConfiguracao(pasta.Pasta());
+    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
 
     QCOMPARE(configuracao.NomeServidor, QString());
     QCOMPARE(configuracao.NomeBanco, QString());
@@ -66,13 +66,13 @@ void TesteConfiguracao::LerConfiguracao_semArquivo()
     QCOMPARE(configuracao.Reconectar, false);
 }
 
-void TesteConfiguracao::LerConfiguracao_chavesNaSecaoErrada()
+void TesteConfiguracao::LerArquivoConfiguracao_chavesNaSecaoErrada()
 {
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni("[Vitrix]\nServidor=S\nOSAuthent=1\n"
                       "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\nReconectar=1\n");
 
-    const Configuracao configuracao = LerConfiguracao(pasta.Pasta());
+    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
 
     QCOMPARE(configuracao.NomeServidor, QString());
     QCOMPARE(configuracao.UsaAutenticacaoWindows, false);
@@ -82,7 +82,7 @@ void TesteConfiguracao::LerConfiguracao_chavesNaSecaoErrada()
     QCOMPARE(configuracao.Reconectar, false);
 }
 
-void TesteConfiguracao::LerConfiguracao_modoDoCodigo_data()
+void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo_data()
 {
     QTest::addColumn<QByteArray>("secaoVitrix");
     QTest::addColumn<bool>("aceitaQualquerCodigo");
@@ -100,7 +100,7 @@ void TesteConfiguracao::LerConfiguracao_modoDoCodigo_data()
                               << true << false << false;
 }
 
-void TesteConfiguracao::LerConfiguracao_modoDoCodigo()
+void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo()
 {
     QFETCH(QByteArray, secaoVitrix);
     QFETCH(bool, aceitaQualquerCodigo);
@@ -110,7 +110,7 @@ void TesteConfiguracao::LerConfiguracao_modoDoCodigo()
     // OSAuthent belongs to the other section: the same lines serve both reads.
     pasta.EscreverIni("[SQL Server]\n" + secaoVitrix + "[Vitrix]\n" + secaoVitrix);
 
-    const Configuracao configuracao = LerConfiguracao(pasta.Pasta());
+    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
 
     QCOMPARE(configuracao.AceitaQualquerCodigo, aceitaQualquerCodigo);
     QCOMPARE(configuracao.UsaAutenticacaoWindows, usaAutenticacaoWindows);
@@ -138,7 +138,7 @@ void TesteConfiguracao::GravarLogotipo()
     pasta.EscreverIni(antes);
     ::GravarLogotipo(PastaDaConfiguracao(), u"/loja/logo novo.png"_s);
     QTEST(pasta.LerIni(), "depois");
-    QCOMPARE(LerConfiguracao(PastaDaConfiguracao()).Logotipo, u"/loja/logo novo.png"_s);
+    QCOMPARE(LerArquivoConfiguracao(PastaDaConfiguracao()).Logotipo, u"/loja/logo novo.png"_s);
 }
 
 QTEST_GUILESS_MAIN(TesteConfiguracao)

@@ -1,6 +1,6 @@
 #include "comum/Erro.h"
 #include "logo/EtapasLogotipo.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "tests/support/DialogosRoteirizados.h"
 #include "tests/support/GravadorConsultas.h"
@@ -29,7 +29,7 @@ public:
         for (const auto& [senha, nivel] : usuarios)
             Loja.InserirUsuario(senha, nivel);
         m_Consultas = std::make_unique<GravadorConsultas>();
-        m_Conexao = std::make_unique<Conexao>(QString());
+        m_Conexao = std::make_unique<ConexaoBanco>(QString());
         for (const QString& linha : Loja.ParametrosConexao())
             m_Conexao->Params().Adicionar(linha);
         m_Conexao->Abrir();
@@ -45,7 +45,7 @@ public:
 
 private:
     std::unique_ptr<GravadorConsultas> m_Consultas;
-    std::unique_ptr<Conexao> m_Conexao;
+    std::unique_ptr<ConexaoBanco> m_Conexao;
 };
 
 QString Gravar(const QTemporaryDir& pasta, const QString& nome, const QByteArray& bytes)

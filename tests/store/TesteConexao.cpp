@@ -1,5 +1,5 @@
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/MensagemBanco.h"
@@ -41,7 +41,7 @@ QStringList ComAcrescimos(QStringList linhas)
 }
 
 // Abrir must fail with a message holding this text; returns the whole message.
-QString FalhaAoAbrir(Conexao& conexao)
+QString FalhaAoAbrir(ConexaoBanco& conexao)
 {
     try {
         conexao.Abrir();
@@ -156,7 +156,7 @@ void TesteConexao::DefinirTextoConexao()
         QVERIFY(arquivo.open(QIODevice::WriteOnly));
         arquivo.write(conexoesIni);
     }
-    Conexao conexao(pasta.path());
+    ConexaoBanco conexao(pasta.path());
     conexao.Params().Adicionar(u"Restante=de antes"_s);
     DefinirConexaoEstacao(conexao, texto);
     QCOMPARE(conexao.Params().Linhas(), linhas);
@@ -206,7 +206,7 @@ void TesteConexao::Abrir_falhasAntesDoDriver()
     QFETCH(QString, mensagem);
 
     QTemporaryDir pasta;
-    Conexao conexao(pasta.path());
+    ConexaoBanco conexao(pasta.path());
     conexao.DefinirTextoConexao(texto);
     for (const QString& linha : linhas)
         conexao.Params().Adicionar(linha);
@@ -221,7 +221,7 @@ void TesteConexao::Abrir_sqliteSomenteLeitura()
 {
     LojaTeste loja;
     loja.InserirUsuario(u"x"_s, 1);
-    Conexao conexao { QString() };
+    ConexaoBanco conexao { QString() };
     for (const QString& linha : loja.ParametrosConexao())
         conexao.Params().Adicionar(linha);
     conexao.Abrir();
@@ -239,7 +239,7 @@ void TesteConexao::Abrir_sqliteSomenteLeitura()
 void TesteConexao::Abrir_freeTdsPortaFechada()
 {
     const QString senha = u"Segredo-Unico-7391"_s;
-    Conexao conexao { QString() };
+    ConexaoBanco conexao { QString() };
     DefinirConexaoEstacao(conexao, ::TextoConexao(u"127.0.0.1,1"_s, u"loja"_s, u"sa"_s, senha, false));
     const QString falha = FalhaAoAbrir(conexao);
     QVERIFY2(falha.contains(u"[FreeTDS]"_s), qPrintable(falha));
@@ -253,7 +253,7 @@ void TesteConexao::Abrir_freeTdsRecebeOsValoresIntactos()
 {
     const QString senha = u"Se}nh;a={x}'ç é"_s;
     ServidorTdsFalso servidor;
-    Conexao conexao { QString() };
+    ConexaoBanco conexao { QString() };
     for (const QString& linha :
         QStringList { u"Server=127.0.0.1,%1"_s.arg(servidor.Porta()), u"Database=lo}ja;x=1"_s,
             u"User_name=vitrix"_s, u"Password="_s + senha, u"DriverID=MSSQL"_s, u"MARS=Yes"_s })
@@ -275,7 +275,7 @@ void TesteConexao::Destrutor_removeConexao()
     LojaTeste loja;
     const QStringList antes = QSqlDatabase::connectionNames();
     {
-        Conexao conexao { QString() };
+        ConexaoBanco conexao { QString() };
         for (const QString& linha : loja.ParametrosConexao())
             conexao.Params().Adicionar(linha);
         conexao.Abrir();

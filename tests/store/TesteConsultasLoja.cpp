@@ -1,5 +1,5 @@
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
 #include "tests/support/GravadorConsultas.h"
@@ -40,7 +40,7 @@ protected:
     virtual QString MotivoParaPular() const = 0;
     virtual std::unique_ptr<BancoLojaTeste> CriarBanco() = 0;
     BancoLojaTeste& Banco() { return *m_Banco; }
-    Conexao& Conexao_() { return *m_Conexao; }
+    ConexaoBanco& Conexao() { return *m_Conexao; }
     Consulta& Tmp() { return *m_Tmp; }
     bool Gravadas() const { return m_Banco->Dialeto() == DialetoLoja::SQLite; }
 
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<BancoLojaTeste> m_Banco;
     // Statements sent, as SQLite runs them; the PostgreSQL run sends through ODBC and is not recorded.
     std::unique_ptr<GravadorConsultas> m_Consultas;
-    std::unique_ptr<Conexao> m_Conexao;
+    std::unique_ptr<ConexaoBanco> m_Conexao;
     std::unique_ptr<Consulta> m_Tmp;
     std::unique_ptr<Consulta> m_Est1;
 };
@@ -97,7 +97,7 @@ void TesteConsultasLoja::init()
     m_Banco->InserirProduto(u"D'ÁGUA"_s, u"Pão d'água"_s, u"0.0001"_s);
 
     m_Consultas = std::make_unique<GravadorConsultas>();
-    m_Conexao = std::make_unique<Conexao>(QString());
+    m_Conexao = std::make_unique<ConexaoBanco>(QString());
     for (const QString& linha : m_Banco->ParametrosConexao())
         m_Conexao->Params().Adicionar(linha);
     m_Conexao->Abrir();
@@ -329,7 +329,7 @@ void TesteConsultasSqlite::ConsultarProduto_tiposDoSqlite()
     QFETCH(std::optional<qint64>, preco);
 
     Banco().InserirProduto(u"TIPO"_s, u"Tipo"_s, guardado);
-    Consulta qryEst1(Conexao_());
+    Consulta qryEst1(Conexao());
     if (preco) {
         QCOMPARE(::ConsultarProduto(qryEst1, u"TIPO"_s)->Preco, *preco);
         return;

@@ -1,5 +1,5 @@
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
@@ -48,7 +48,7 @@ private:
 
     QTemporaryDir m_Pasta;
     std::unique_ptr<ServidorTds> m_Servidor;
-    std::unique_ptr<Conexao> m_Conexao;
+    std::unique_ptr<ConexaoBanco> m_Conexao;
     std::unique_ptr<Consulta> m_Consulta;
 };
 
@@ -66,7 +66,7 @@ void TesteSqlServer::cleanup()
 
 void TesteSqlServer::Abrir(const QStringList& extras)
 {
-    m_Conexao = std::make_unique<Conexao>(m_Pasta.path());
+    m_Conexao = std::make_unique<ConexaoBanco>(m_Pasta.path());
     for (const QString& linha : m_Servidor->LinhasConexao() + extras)
         m_Conexao->Params().Adicionar(linha);
     m_Conexao->Abrir();
@@ -176,7 +176,7 @@ void TesteSqlServer::definicaoGuardadaChegaAoDriver()
         + "\r\nDatabase=loja\r\nUser_name=vitrix\r\nPassword=segredo\r\nTDS_Version=7.2\r\n"
           "ClientCharset=ISO-8859-1\r\nAPP=Caixa 3\r\n");
     arquivo.close();
-    m_Conexao = std::make_unique<Conexao>(m_Pasta.path());
+    m_Conexao = std::make_unique<ConexaoBanco>(m_Pasta.path());
     AbrirConexaoEstacao(*m_Conexao, u"LOJA"_s);
     m_Consulta = std::make_unique<Consulta>(*m_Conexao);
     m_Servidor->PedidosDesde();

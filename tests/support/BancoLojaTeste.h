@@ -14,7 +14,7 @@ class BancoLojaTeste {
 public:
     virtual ~BancoLojaTeste();
 
-    // The lines for Conexao::Params that open this store as the station does.
+    // The lines for ConexaoBanco::Params that open this store as the station does.
     virtual QStringList ParametrosConexao() const = 0;
     virtual DialetoLoja Dialeto() const = 0;
 

@@ -58,11 +58,11 @@ void JanelaTeste::Criar()
     m_Visao = std::make_unique<VisaoJanela>(*Janela);
 }
 
-bool JanelaTeste::Iniciar()
+bool JanelaTeste::Abrir()
 {
     if (!Janela)
         Criar();
-    return Janela->ConfiguracaoEncontrada() && IniciarJanela(*Janela, Dialogos);
+    return Janela->ConfiguracaoEncontrada() && MostrarEAtivar(*Janela, Dialogos);
 }
 
 void JanelaTeste::Tecla(Qt::Key tecla, const QString& texto, Qt::KeyboardModifiers modificadores)

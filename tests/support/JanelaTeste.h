@@ -34,10 +34,10 @@ public:
     void Configurar(const QByteArray& linhasVitrix = {});
     // The same, but the stored connection that velmor.ini names is made of these name=value lines.
     void Configurar(const QStringList& parametrosConexao, const QByteArray& linhasVitrix = {});
-    // Creates the window without starting it; Iniciar creates it first when this was not called.
+    // Creates the window without starting it; Abrir creates it first when this was not called.
     void Criar();
     // Creates the window and runs its start-up; false when it ended with a fatal error.
-    bool Iniciar();
+    bool Abrir();
 
     // One key pressed and released where the window takes its keys.
     void Tecla(Qt::Key tecla, const QString& texto = {}, Qt::KeyboardModifiers modificadores = {});

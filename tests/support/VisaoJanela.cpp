@@ -1,6 +1,6 @@
 #include "tests/support/VisaoJanela.h"
 
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 
 VisaoJanela::VisaoJanela(TfrmInicial& janela)
     : Janela(janela)

@@ -1,5 +1,5 @@
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
 #include "tests/support/tds/ServidorTds.h"
@@ -85,7 +85,7 @@ private:
 
     QTemporaryDir m_Pasta;
     std::unique_ptr<ServidorTds> m_Servidor;
-    std::unique_ptr<Conexao> m_Conexao;
+    std::unique_ptr<ConexaoBanco> m_Conexao;
     std::unique_ptr<Consulta> m_Consulta;
 };
 
@@ -103,7 +103,7 @@ void TesteServidorTds::cleanup()
 
 void TesteServidorTds::Abrir()
 {
-    m_Conexao = std::make_unique<Conexao>(m_Pasta.path());
+    m_Conexao = std::make_unique<ConexaoBanco>(m_Pasta.path());
     for (const QString& linha : m_Servidor->LinhasConexao())
         m_Conexao->Params().Adicionar(linha);
     m_Conexao->Abrir();
@@ -152,7 +152,7 @@ void TesteServidorTds::Login_recusado()
     QFETCH(QString, senha);
     QFETCH(QString, banco);
     QFETCH(QString, mensagem);
-    Conexao conexao(m_Pasta.path());
+    ConexaoBanco conexao(m_Pasta.path());
     conexao.Params().Adicionar(u"DriverID=MSSQL"_s);
     conexao.Params().Adicionar(u"Server="_s + m_Servidor->Servidor());
     conexao.Params().Adicionar(u"Database="_s + banco);

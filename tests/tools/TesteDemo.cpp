@@ -3,7 +3,7 @@
 #include "config/Configuracao.h"
 #include "config/PastaEspecial.h"
 #include "lookup/CodigoBarras.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
@@ -101,9 +101,9 @@ QByteArray LerArquivo(const QString& caminho)
 }
 
 // The station's own opening steps over the demo configuration; the error's text, or empty when open.
-QString AbrirComoEstacao(Conexao& conexao, const QString& pastaConfiguracao)
+QString AbrirComoEstacao(ConexaoBanco& conexao, const QString& pastaConfiguracao)
 {
-    const Configuracao lida = LerConfiguracao(pastaConfiguracao);
+    const Configuracao lida = LerArquivoConfiguracao(pastaConfiguracao);
     const QString texto = TextoConexao(
         lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco, lida.UsaAutenticacaoWindows);
     try {
@@ -289,7 +289,7 @@ void TesteDemo::logotipo()
 
 void TesteDemo::configuracao()
 {
-    const Configuracao lida = LerConfiguracao(PastaVelmor());
+    const Configuracao lida = LerArquivoConfiguracao(PastaVelmor());
     QCOMPARE(lida.NomeServidor, QStringLiteral("DEMO"));
     QVERIFY(lida.NomeBanco.isEmpty() && lida.UsuarioBanco.isEmpty() && lida.SenhaBanco.isEmpty());
     QVERIFY(!lida.UsaAutenticacaoWindows);
@@ -352,7 +352,7 @@ void TesteDemo::estacaoConsultaProduto()
     QFETCH(bool, achado);
     QFETCH(QString, texto);
     QFETCH(qint64, preco);
-    Conexao conexao(PastaVelmor());
+    ConexaoBanco conexao(PastaVelmor());
     const QString erro = AbrirComoEstacao(conexao, PastaVelmor());
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
     Consulta qryEst1(conexao);
@@ -367,7 +367,7 @@ void TesteDemo::estacaoConsultaProduto()
 
 void TesteDemo::estacaoLeUsuarioELogotipo()
 {
-    Conexao conexao(PastaVelmor());
+    ConexaoBanco conexao(PastaVelmor());
     const QString erro = AbrirComoEstacao(conexao, PastaVelmor());
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
     Consulta qryTmp(conexao);

@@ -1,4 +1,4 @@
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 
 #include "comum/Erro.h"
 #include "config/ArquivoIni.h"
@@ -21,13 +21,13 @@ QString NovoNomeConexao()
 
 } // namespace
 
-Conexao::Conexao(const QString& pastaDefinicoes)
+ConexaoBanco::ConexaoBanco(const QString& pastaDefinicoes)
     : m_PastaDefinicoes(pastaDefinicoes)
     , m_NomeConexao(NovoNomeConexao())
 { }
 
 // Every Consulta over this connection must be gone by now: a live QSqlQuery keeps the connection in use.
-Conexao::~Conexao()
+ConexaoBanco::~ConexaoBanco()
 {
     if (!QSqlDatabase::contains(m_NomeConexao))
         return;
@@ -35,7 +35,7 @@ Conexao::~Conexao()
     QSqlDatabase::removeDatabase(m_NomeConexao);
 }
 
-void Conexao::DefinirTextoConexao(const QString& texto)
+void ConexaoBanco::DefinirTextoConexao(const QString& texto)
 {
     m_Params.Limpar();
     m_DefinicaoAusente.clear();
@@ -55,7 +55,7 @@ void Conexao::DefinirTextoConexao(const QString& texto)
         m_Params.Adicionar(linha);
 }
 
-void Conexao::Abrir()
+void ConexaoBanco::Abrir()
 {
     if (Aberta())
         return;
@@ -72,30 +72,30 @@ void Conexao::Abrir()
         throw ErroAplicacao(QStringLiteral("DriverID \"%1\" não suportado").arg(driver));
 }
 
-bool Conexao::Aberta() const
+bool ConexaoBanco::Aberta() const
 {
     return QSqlDatabase::contains(m_NomeConexao) && Banco().isOpen();
 }
 
-QSqlDatabase Conexao::Banco() const
+QSqlDatabase ConexaoBanco::Banco() const
 {
     return QSqlDatabase::database(m_NomeConexao, false);
 }
 
-QString Conexao::ArquivoDefinicoes() const
+QString ConexaoBanco::ArquivoDefinicoes() const
 {
     return QDir(m_PastaDefinicoes).filePath(QStringLiteral("conexoes.ini"));
 }
 
 // A failed open leaves the connection added; a later attempt replaces it.
-QSqlDatabase Conexao::NovoBanco(const QString& tipoDriver)
+QSqlDatabase ConexaoBanco::NovoBanco(const QString& tipoDriver)
 {
     if (QSqlDatabase::contains(m_NomeConexao))
         QSqlDatabase::removeDatabase(m_NomeConexao);
     return QSqlDatabase::addDatabase(tipoDriver, m_NomeConexao);
 }
 
-void Conexao::AbrirOdbc()
+void ConexaoBanco::AbrirOdbc()
 {
     // Both throw on values that cannot be sent, before any connection exists.
     const QString textoOdbc = StringOdbcSqlServer(m_Params);
@@ -108,14 +108,14 @@ void Conexao::AbrirOdbc()
         throw ErroAplicacao(MensagemDoBanco(banco.lastError()));
 }
 
-void Conexao::MarcarPerdida()
+void ConexaoBanco::MarcarPerdida()
 {
     if (m_Reconectar)
         m_Perdida = true;
 }
 
 // The same driver and settings: close and open again, no new connection name, no retry.
-void Conexao::ReabrirSePerdida()
+void ConexaoBanco::ReabrirSePerdida()
 {
     if (!m_Perdida)
         return;
@@ -127,7 +127,7 @@ void Conexao::ReabrirSePerdida()
     m_Perdida = false;
 }
 
-void Conexao::AbrirSqlite()
+void ConexaoBanco::AbrirSqlite()
 {
     // Opening a missing file would create an empty store; the station only reads, so it never should.
     const QString arquivo = m_Params.Valor(QStringLiteral("Database"));

@@ -7,13 +7,13 @@
 
 // The store connection. Drivers by DriverID: MSSQL (ODBC, FreeTDS by default) and SQLite (read-only).
 // Every Consulta over it must be destroyed before it: the destructor closes and removes the connection.
-class Conexao {
+class ConexaoBanco {
 public:
     // pastaDefinicoes holds conexoes.ini, the stored connection definitions named by a bare server.
-    explicit Conexao(const QString& pastaDefinicoes);
-    ~Conexao();
-    Conexao(const Conexao&) = delete;
-    Conexao& operator=(const Conexao&) = delete;
+    explicit ConexaoBanco(const QString& pastaDefinicoes);
+    ~ConexaoBanco();
+    ConexaoBanco(const ConexaoBanco&) = delete;
+    ConexaoBanco& operator=(const ConexaoBanco&) = delete;
 
     ListaParametros& Params() { return m_Params; }
     // Replaces the parameter list by what the text gives (see ListaParametros).
