@@ -5,7 +5,6 @@
 #include "app/Temporizador.h"
 #include "comum/Dialogos.h"
 #include "comum/Erro.h"
-#include "config/ArquivoIni.h"
 #include "config/Configuracao.h"
 #include "config/PastaEspecial.h"
 #include "logo/EtapasLogotipo.h"
@@ -19,7 +18,6 @@
 #include "store/TextoConexao.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,22 +50,17 @@ QFont FonteNegrito(int pixels)
 
 } // namespace
 
-std::function<void(const QString&)> TfrmInicial::RegistroHandlers;
-
-void TfrmInicial::RegistrarHandler(const QString& nome)
-{
-    if (RegistroHandlers)
-        RegistroHandlers(nome);
-}
-
 float AlturaPainelBaixo(int alturaCliente)
 {
     return static_cast<float>(static_cast<double>(alturaCliente) / 1.7);
 }
 
-std::pair<float, float> LargurasColunas(float larguraGrade)
+// Rounding both products could take a pixel more or less than the grid has; the second column takes
+// exactly what the first leaves.
+std::pair<int, int> LargurasColunas(int larguraGrade)
 {
-    return { static_cast<float>(double(larguraGrade) * 0.7), static_cast<float>(double(larguraGrade) * 0.3) };
+    const int produto = qRound(static_cast<float>(larguraGrade * 0.7));
+    return { produto, larguraGrade - produto };
 }
 
 TfrmInicial::TfrmInicial(Dialogos& dialogos, QWidget* pai)
@@ -164,7 +157,6 @@ void TfrmInicial::MontarPainelBaixo()
 
 void TfrmInicial::FormCreate()
 {
-    RegistrarHandler(QStringLiteral("FormCreate"));
     PastaConfiguracao = PastaDaConfiguracao();
     Conexao = std::make_unique<::Conexao>(PastaConfiguracao);
     qryTmp = std::make_unique<Consulta>(*Conexao);
@@ -181,13 +173,11 @@ void TfrmInicial::FormCreate()
 
 void TfrmInicial::FormResize()
 {
-    RegistrarHandler(QStringLiteral("FormResize"));
     AjustarTela();
 }
 
 void TfrmInicial::FormShow()
 {
-    RegistrarHandler(QStringLiteral("FormShow"));
     TimerPasse->Desligar();
     TimerMensagem->Desligar();
 }
@@ -195,7 +185,6 @@ void TfrmInicial::FormShow()
 void TfrmInicial::FormActivate()
 {
     OnActivate = nullptr;
-    RegistrarHandler(QStringLiteral("FormActivate"));
     int espera = 0;
     QString logotipo;
     LerConfiguracao(espera, logotipo);
@@ -239,25 +228,20 @@ bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos)
 
 void TfrmInicial::LerConfiguracao(int& Espera, QString& Logotipo)
 {
-    const Configuracao configuracao = ::LerConfiguracao(PastaConfiguracao);
-    NomeServidor = configuracao.NomeServidor;
-    NomeBanco = configuracao.NomeBanco;
-    UsuarioBanco = configuracao.UsuarioBanco;
-    SenhaBanco = configuracao.SenhaBanco;
-    UsaAutenticacaoWindows = configuracao.UsaAutenticacaoWindows;
-    AceitaQualquerCodigo = configuracao.AceitaQualquerCodigo;
-    Reconectar = configuracao.Reconectar;
-    Espera = configuracao.Espera;
-    Logotipo = configuracao.Logotipo;
+    m_Configuracao = ::LerConfiguracao(PastaConfiguracao);
+    Espera = m_Configuracao.Espera;
+    Logotipo = m_Configuracao.Logotipo;
 }
 
 void TfrmInicial::AbrirConexao()
 {
-    Conexao->DefinirReconectar(Reconectar);
+    Conexao->DefinirReconectar(m_Configuracao.Reconectar);
     // The window just shown paints before the wait for the server.
     QApplication::processEvents();
-    AbrirConexaoEstacao(
-        *Conexao, TextoConexao(NomeServidor, NomeBanco, UsuarioBanco, SenhaBanco, UsaAutenticacaoWindows));
+    const Configuracao& lida = m_Configuracao;
+    AbrirConexaoEstacao(*Conexao,
+        TextoConexao(lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco,
+            lida.UsaAutenticacaoWindows));
 }
 
 void TfrmInicial::AjustarTela()
@@ -269,9 +253,9 @@ void TfrmInicial::AjustarTela()
         return;
     GridPrecos->setUpdatesEnabled(false);
     auto fimLote = qScopeGuard([this] { GridPrecos->setUpdatesEnabled(true); });
-    const auto [produto, preco] = LargurasColunas(static_cast<float>(GridPrecos->width()));
-    GridPrecos->horizontalHeader()->resizeSection(0, qRound(produto));
-    GridPrecos->horizontalHeader()->resizeSection(1, qRound(preco));
+    const auto [produto, preco] = LargurasColunas(GridPrecos->width());
+    GridPrecos->horizontalHeader()->resizeSection(0, produto);
+    GridPrecos->horizontalHeader()->resizeSection(1, preco);
 }
 
 void TfrmInicial::AlinharPainelBaixo(bool preencher)
@@ -313,7 +297,7 @@ void TfrmInicial::FormKeyUp(quint16& Key, QChar& KeyChar, Qt::KeyboardModifiers)
             SairTelaCheia();
         else
             close();
-    } else if (EhDigito(KeyChar) || (AceitaQualquerCodigo && EhLetraOuDigito(KeyChar))) {
+    } else if (EhDigito(KeyChar) || (m_Configuracao.AceitaQualquerCodigo && EhLetraOuDigito(KeyChar))) {
         CodigoDigitado.append(KeyChar);
     } else if (Key == TeclaEnter) {
         CompletarCodigo();
@@ -326,7 +310,7 @@ void TfrmInicial::CompletarCodigo()
 {
     if (CodigoDigitado.isEmpty())
         return;
-    if (!AceitaQualquerCodigo && !CodigoBarrasValido(CodigoDigitado)) {
+    if (!m_Configuracao.AceitaQualquerCodigo && !CodigoBarrasValido(CodigoDigitado)) {
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" inválido"));
         CodigoDigitado.clear();
         return;
@@ -442,7 +426,9 @@ void TfrmInicial::Iniciar()
 
 void TfrmInicial::CarregarLogotipo(const QString& caminho)
 {
-    CarregarImagemLogotipo(caminho, *Logotipo, *qryTmp, m_Dialogos);
+    const QImage imagem = ImagemLogotipoInicial(caminho, *qryTmp, m_Dialogos);
+    if (!imagem.isNull())
+        Logotipo->DefinirImagem(imagem);
     if (Logotipo->ImagemVazia())
         RemoverAreaLogotipo();
     qryTmp->Fechar();
@@ -456,12 +442,12 @@ void TfrmInicial::FormKeyDown(quint16& Key, QChar&, Qt::KeyboardModifiers Shift)
 
 void TfrmInicial::ConfigurarLogotipo()
 {
-    const QString arquivo = EscolherNovoLogotipo(*Logotipo, *qryTmp, m_Dialogos);
-    if (arquivo.isEmpty())
+    const std::optional<NovoLogotipo> novo = EscolherNovoLogotipo(*qryTmp, m_Dialogos);
+    if (!novo)
         return;
-    ArquivoIni(ArquivoConfiguracao(PastaConfiguracao))
-        .EscreverTexto(
-            QStringLiteral("Vitrix"), QStringLiteral("Logotipo"), QDir::toNativeSeparators(arquivo));
+    // Shown even when storing it fails.
+    Logotipo->DefinirImagem(novo->Imagem);
+    GravarLogotipo(PastaConfiguracao, novo->Caminho);
 }
 
 void TfrmInicial::resizeEvent(QResizeEvent* evento)

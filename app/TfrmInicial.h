@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/Configuracao.h"
 #include "lookup/ListaPrecos.h"
 
 #include <QLocale>
@@ -27,6 +28,15 @@ public:
     void Exibir();
     // The application activating its main window: runs the OnActivate binding, if any.
     void Ativar();
+
+protected:
+    void resizeEvent(QResizeEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+    void changeEvent(QEvent* evento) override;
+
+private:
+    // The window tests read the controls and held state, and drive the handlers, through this one class.
+    friend class VisaoJanela;
 
     void FormCreate();
     void FormResize();
@@ -66,13 +76,7 @@ public:
 
     // Held state of the run.
     QString PastaConfiguracao;
-    QString NomeServidor;
-    QString NomeBanco;
-    QString UsuarioBanco;
-    QString SenhaBanco;
-    bool UsaAutenticacaoWindows = false;
-    bool AceitaQualquerCodigo = false;
-    bool Reconectar = false;
+    Configuracao m_Configuracao; // as read at the first activation, the password included
     QString CodigoDigitado;
     const ListaPrecos& Linhas() const { return m_Linhas; }
     qint64 TotalGeral() const { return m_Linhas.TotalGeral(); }
@@ -82,16 +86,6 @@ public:
     QColor CorRotulo() const;
     void DefinirLocalidade(const QLocale& localidade) { m_Localidade = localidade; }
 
-    // Called with the name of each start-up handler as it runs, so that their order can be checked.
-    static std::function<void(const QString&)> RegistroHandlers;
-
-protected:
-    void resizeEvent(QResizeEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
-    void changeEvent(QEvent* evento) override;
-
-private:
-    static void RegistrarHandler(const QString& nome);
     void MontarControles();
     void MontarPainelBaixo();
     void CompletarCodigo();
@@ -117,4 +111,5 @@ bool IniciarJanela(TfrmInicial& janela, Dialogos& dialogos);
 
 // The layout's proportions, apart from any widget.
 float AlturaPainelBaixo(int alturaCliente);
-std::pair<float, float> LargurasColunas(float larguraGrade);
+// The widths of the two columns, in whole pixels, that together fill the grid's width.
+std::pair<int, int> LargurasColunas(int larguraGrade);

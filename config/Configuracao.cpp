@@ -3,6 +3,8 @@
 #include "config/ArquivoIni.h"
 #include "config/PastaEspecial.h"
 
+#include <QDir>
+
 Configuracao LerConfiguracao(const QString& pastaConfiguracao)
 {
     const ArquivoIni ini(ArquivoConfiguracao(pastaConfiguracao));
@@ -20,4 +22,11 @@ Configuracao LerConfiguracao(const QString& pastaConfiguracao)
     configuracao.Logotipo = ini.LerTexto(vitrix, QStringLiteral("Logotipo"), QString());
     configuracao.Reconectar = ini.LerBooleano(vitrix, QStringLiteral("Reconectar"), false);
     return configuracao;
+}
+
+void GravarLogotipo(const QString& pastaConfiguracao, const QString& caminho)
+{
+    ArquivoIni(ArquivoConfiguracao(pastaConfiguracao))
+        .EscreverTexto(
+            QStringLiteral("Vitrix"), QStringLiteral("Logotipo"), QDir::toNativeSeparators(caminho));
 }

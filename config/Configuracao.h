@@ -17,3 +17,7 @@ struct Configuracao {
 
 // Reads the nine keys in their fixed order; a missing file or key gives the defaults.
 Configuracao LerConfiguracao(const QString& pastaConfiguracao);
+
+// Stores the logo's path, with the system's separators, in the key the start-up reads it from.
+// Throws ErroAplicacao when the file cannot be written.
+void GravarLogotipo(const QString& pastaConfiguracao, const QString& caminho);

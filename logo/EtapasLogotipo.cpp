@@ -4,7 +4,6 @@
 #include "comum/Erro.h"
 #include "config/PastaEspecial.h"
 #include "logo/Imagem.h"
-#include "logo/QuadroLogotipo.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
 
@@ -12,34 +11,39 @@
 
 namespace {
 
-void CarregarArquivo(const QString& caminho, QuadroLogotipo& logotipo, Dialogos& dialogos)
+bool Vazia(const QImage& imagem)
+{
+    return imagem.width() == 0 && imagem.height() == 0;
+}
+
+QImage ImagemArquivo(const QString& caminho, Dialogos& dialogos)
 {
     if (!ArquivoExiste(caminho)) {
         dialogos.MostrarErro(
             ComDetalhe(QStringLiteral("O arquivo de logotipo não foi encontrado:"), caminho));
-        return;
+        return QImage();
     }
     try {
-        logotipo.DefinirImagem(CarregarImagemArquivo(caminho));
+        return CarregarImagemArquivo(caminho);
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(
             ComDetalhe(QStringLiteral("Erro ao carregar o arquivo de logotipo:"), erro.Mensagem()));
     }
+    return QImage();
 }
 
-void CarregarArmazenado(QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogos& dialogos)
+// No bytes give a null image: the picture stays as it was.
+QImage ImagemArmazenada(Consulta& qryTmp, Dialogos& dialogos)
 {
     const std::optional<QByteArray> bytes = ConsultarLogotipo(qryTmp);
     if (!bytes)
-        return;
+        return QImage();
     try {
-        // No bytes leave the picture as it was.
-        const QImage imagem = CarregarImagemBytes(*bytes);
-        if (!imagem.isNull())
-            logotipo.DefinirImagem(imagem);
+        return CarregarImagemBytes(*bytes);
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(ComDetalhe(QStringLiteral("Erro ao carregar o logotipo:"), erro.Mensagem()));
     }
+    return QImage();
 }
 
 // A password held in memory is overwritten before its storage is released.
@@ -61,10 +65,7 @@ QString PedirSenha(Dialogos& dialogos)
 
 bool UsuarioPodeConfigurar(const QString& senha, Consulta& qryTmp, Dialogos& dialogos)
 {
-    auto fim = qScopeGuard([&qryTmp] {
-        qryTmp.Fechar();
-        qryTmp.LimparSql();
-    });
+    auto fim = qScopeGuard([&qryTmp] { qryTmp.Fechar(); });
     const std::optional<int> nivel = ConsultarNivelUsuario(qryTmp, senha);
     if (!nivel) {
         dialogos.MostrarErro(QStringLiteral("Usuário não localizado."));
@@ -78,29 +79,27 @@ bool UsuarioPodeConfigurar(const QString& senha, Consulta& qryTmp, Dialogos& dia
 
 } // namespace
 
-void CarregarImagemLogotipo(
-    const QString& caminho, QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogos& dialogos)
+QImage ImagemLogotipoInicial(const QString& caminho, Consulta& qryTmp, Dialogos& dialogos)
 {
+    QImage imagem;
     if (!caminho.isEmpty())
-        CarregarArquivo(caminho, logotipo, dialogos);
-    if (logotipo.ImagemVazia())
-        CarregarArmazenado(logotipo, qryTmp, dialogos);
+        imagem = ImagemArquivo(caminho, dialogos);
+    return Vazia(imagem) ? ImagemArmazenada(qryTmp, dialogos) : imagem;
 }
 
-QString EscolherNovoLogotipo(QuadroLogotipo& logotipo, Consulta& qryTmp, Dialogos& dialogos)
+std::optional<NovoLogotipo> EscolherNovoLogotipo(Consulta& qryTmp, Dialogos& dialogos)
 {
     QString senha = PedirSenha(dialogos);
     auto esquecerSenha = qScopeGuard([&senha] { Esquecer(senha); });
     if (senha.isEmpty() || !UsuarioPodeConfigurar(senha, qryTmp, dialogos))
-        return QString();
+        return std::nullopt;
     const QString arquivo = dialogos.EscolherArquivo(FiltrosQt(TextoFiltroImagens()));
     if (arquivo.isEmpty())
-        return QString();
+        return std::nullopt;
     try {
-        logotipo.DefinirImagem(CarregarImagemArquivo(arquivo));
+        return NovoLogotipo { arquivo, CarregarImagemArquivo(arquivo) };
     } catch (const ErroAplicacao& erro) {
         dialogos.MostrarErro(ComDetalhe(QStringLiteral("Erro ao carregar a imagem:"), erro.Mensagem()));
-        return QString();
     }
-    return arquivo;
+    return std::nullopt;
 }

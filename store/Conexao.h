@@ -23,9 +23,6 @@ public:
     void Abrir();
     bool Aberta() const;
     QSqlDatabase Banco() const;
-    // How many queries were sent over this connection, for tests that check none was.
-    int ConsultasEnviadas() const { return m_ConsultasEnviadas; }
-    void ContarConsulta() { ++m_ConsultasEnviadas; }
     // Seconds a query may wait for the server (QueryTimeout, 15 by default; 0: no limit). ODBC only.
     uint TempoConsulta() const { return m_TempoConsulta; }
 
@@ -50,7 +47,6 @@ private:
     ListaParametros m_Params;
     QString m_NomeConexao;
     QString m_DefinicaoAusente; // a bare server name with no section in conexoes.ini
-    int m_ConsultasEnviadas = 0;
     uint m_TempoConsulta = 0;
     bool m_Reconectar = false;
     bool m_Perdida = false;

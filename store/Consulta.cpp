@@ -23,7 +23,6 @@ void Consulta::AbrirRepetida(const QString& sql, const QString& valor)
         return;
     }
     Fechar();
-    m_Sql = sql;
     // The statement goes before the connection that it belongs to is replaced.
     if (m_Conexao.Perdida())
         m_Repetida.reset();
@@ -31,7 +30,6 @@ void Consulta::AbrirRepetida(const QString& sql, const QString& valor)
     if (!m_Conexao.Aberta())
         throw ErroAplicacao(QStringLiteral("A conexão com o banco de dados não está aberta"));
     PrepararRepetida(sql);
-    m_Conexao.ContarConsulta();
     std::optional<QSqlRecord> linha;
     try {
         linha = m_Repetida->Executar(valor);
@@ -62,7 +60,7 @@ void Consulta::PrepararRepetida(const QString& sql)
 
 void Consulta::FalharOdbc(const FalhaOdbc& falha)
 {
-    if (ConexaoPerdida(falha.Estados))
+    if (falha.ConexaoMorta || ConexaoPerdida(falha.Estados))
         m_Conexao.MarcarPerdida();
     Fechar();
     throw ErroAplicacao(falha.Mensagem);
@@ -71,14 +69,12 @@ void Consulta::FalharOdbc(const FalhaOdbc& falha)
 void Consulta::Abrir(const QString& sql, const QVariantList& valores)
 {
     Fechar();
-    m_Sql = sql;
     m_Conexao.ReabrirSePerdida();
     if (!m_Conexao.Aberta())
         throw ErroAplicacao(QStringLiteral("A conexão com o banco de dados não está aberta"));
     Preparar(sql);
     for (int i = 0; i < valores.size(); ++i)
         m_Query.bindValue(i, valores.at(i));
-    m_Conexao.ContarConsulta();
     // The message is the driver's: bound values are never part of it.
     if (!m_Query.exec())
         Falhar();

@@ -31,10 +31,8 @@ public:
     QVariant Campo(const QString& nome) const;
     QVariant Campo(int posicao) const;
     void Fechar();
-    const QString& Sql() const { return m_Sql; }
     // Whether the connection's server is a SQL Server, for the queries written in its dialect.
     bool SqlServer() const;
-    void LimparSql() { m_Sql.clear(); }
 
 private:
     void Preparar(const QString& sql);
@@ -45,7 +43,6 @@ private:
 
     Conexao& m_Conexao;
     QSqlQuery m_Query;
-    QString m_Sql;
     QString m_SqlPreparado; // kept prepared while the same SQL comes again on the same connection
     int m_Geracao = 0;
     bool m_Aberta = false;

@@ -3,7 +3,7 @@
 # Usage: tools/instalar-dependencias.sh [--testes]   (--testes adds the test tools and the PostgreSQL server)
 set -euo pipefail
 
-pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
+pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc libsqlite3-dev
     qt6-image-formats-plugins qt6-qpa-plugins unixodbc unixodbc-dev tdsodbc fonts-dejavu-core)
 if [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr)

@@ -63,7 +63,7 @@ void Soltar(QWindow* janela, Qt::Key tecla, const QString& texto)
 std::vector<double> MedirLeituras(JanelaTeste& janela, int leituras, bool encontrados, int produtos)
 {
     std::vector<double> tempos;
-    QWindow* alvo = janela->windowHandle();
+    QWindow* alvo = janela.Janela->windowHandle();
     for (int i = 0; i < leituras; ++i) {
         const QString codigo = encontrados ? Codigo((i * 7919) % produtos) : QStringLiteral("X%1").arg(i);
         for (QChar c : codigo)
@@ -71,7 +71,7 @@ std::vector<double> MedirLeituras(JanelaTeste& janela, int leituras, bool encont
         QElapsedTimer relogio;
         relogio.start();
         Soltar(alvo, Qt::Key_Return, QStringLiteral("\r"));
-        janela->repaint();
+        janela.Janela->repaint();
         tempos.push_back(relogio.nsecsElapsed() / 1e6);
         janela->TimerMensagemTimer();
         if (i % 50 == 49)
@@ -84,7 +84,7 @@ std::vector<double> MedirLeituras(JanelaTeste& janela, int leituras, bool encont
 // the Enter to the message painted.
 std::pair<double, double> MedirCodigoEnorme(JanelaTeste& janela, int caracteres)
 {
-    QWindow* alvo = janela->windowHandle();
+    QWindow* alvo = janela.Janela->windowHandle();
     QElapsedTimer relogio;
     relogio.start();
     for (int i = 0; i < caracteres; ++i)
@@ -92,7 +92,7 @@ std::pair<double, double> MedirCodigoEnorme(JanelaTeste& janela, int caracteres)
     const double porCaractere = relogio.nsecsElapsed() / 1e3 / caracteres;
     relogio.restart();
     Soltar(alvo, Qt::Key_Return, QStringLiteral("\r"));
-    janela->repaint();
+    janela.Janela->repaint();
     const double mensagem = relogio.nsecsElapsed() / 1e6;
     janela->TimerMensagemTimer();
     return { porCaractere, mensagem };

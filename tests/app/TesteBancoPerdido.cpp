@@ -51,7 +51,7 @@ void TesteBancoPerdido::leituraSemServidor()
     JanelaTeste janela;
     janela.Configurar(servidor.ParametrosConexao());
     QVERIFY2(janela.Iniciar(), qPrintable(janela.Dialogos.ErrosFatais.join(QLatin1Char('|'))));
-    TfrmInicial& tela = *janela;
+    VisaoJanela& tela = *janela;
     janela.Escanear(antes);
     QCOMPARE(tela.Linhas().Quantidade(), linhas);
     QVERIFY(janela.Dialogos.Erros.isEmpty());

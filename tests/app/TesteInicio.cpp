@@ -1,6 +1,6 @@
-#include "comum/Erro.h"
 #include "app/GradePrecos.h"
 #include "app/Temporizador.h"
+#include "comum/Erro.h"
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
 
@@ -15,15 +15,25 @@ namespace {
 const QString Recusa = QStringLiteral(
     "Para usar este aplicativo, é necessário ter o software ZELVO 6.0 instalado nesse computador.");
 
-// Records the start-up handlers by name while it lives.
-class GravadorHandlers {
+// Records each time the window is shown by the program (not by the window system), with how many
+// error boxes had been shown by then.
+class GravadorExibicao : public QObject {
 public:
-    GravadorHandlers()
+    GravadorExibicao(QWidget& janela, const DialogosRoteirizados& dialogos)
+        : m_Dialogos(dialogos)
     {
-        TfrmInicial::RegistroHandlers = [this](const QString& nome) { Nomes.append(nome); };
+        janela.installEventFilter(this);
     }
-    ~GravadorHandlers() { TfrmInicial::RegistroHandlers = nullptr; }
-    QStringList Nomes;
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::Show && !evento->spontaneous())
+            CaixasAoExibir.append(m_Dialogos.Erros.size());
+        return false;
+    }
+    QList<qsizetype> CaixasAoExibir;
+
+private:
+    const DialogosRoteirizados& m_Dialogos;
 };
 
 } // namespace
@@ -41,6 +51,8 @@ private slots:
     void falhaAoConectarEhFatal();
     void proporcoes_data();
     void proporcoes();
+    void larguras_data();
+    void larguras();
     void ajustarTelaNaJanela();
     void escapeSaiDaTelaCheiaEDepoisFecha();
     void erroEmHandlerVaiParaCaixa();
@@ -48,41 +60,48 @@ private slots:
 
 void TesteInicio::ordemDosHandlers()
 {
-    GravadorHandlers gravador;
     JanelaTeste janela;
     janela.CriarLoja({});
     // A missing logo file shows a box during the activation; the activation must not run again after it.
-    janela.Configurar("Logotipo=/nao/existe.png\r\n");
+    janela.Configurar("Logotipo=/nao/existe.png\r\nEspera=30\r\n");
+    janela.Criar();
+    // Creation ran FormCreate, then FormResize at the design height; nothing of the activation yet.
+    QCOMPARE(janela->GridPrecos->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(qAbs(janela->AlturaPainelBaixo() - 380.5882f) < 0.001f);
+    QCOMPARE(janela->TimerPasse->interval(), 10000);
+    QVERIFY(janela.Dialogos.Erros.isEmpty());
+    QVERIFY(!janela.Janela->isVisible());
+
+    GravadorExibicao exibicoes(*janela.Janela, janela.Dialogos);
     QVERIFY(janela.Iniciar());
-    janela->Ativar();
+    janela.Janela->Ativar();
     QEvent ativacao(QEvent::ActivationChange);
     QCoreApplication::sendEvent(janela.Janela.get(), &ativacao);
 
-    const QStringList& nomes = gravador.Nomes;
-    QCOMPARE(nomes.mid(0, 2), (QStringList { "FormCreate", "FormResize" }));
-    QCOMPARE(nomes.count(QStringLiteral("FormShow")), 1);
-    QCOMPARE(nomes.count(QStringLiteral("FormActivate")), 1);
-    QVERIFY(nomes.indexOf(QStringLiteral("FormShow")) < nomes.indexOf(QStringLiteral("FormActivate")));
-    QCOMPARE(nomes.last(), QStringLiteral("FormActivate"));
+    // FormShow once, before FormActivate's box; FormActivate once, and last.
+    QCOMPARE(exibicoes.CaixasAoExibir, QList<qsizetype> { 0 });
     QCOMPARE(janela.Dialogos.Erros.size(), 1);
-    QVERIFY(janela->isFullScreen());
-    QCOMPARE(janela->geometry(), janela->screen()->geometry());
+    QCOMPARE(janela->TimerPasse->interval(), 30000);
+    QVERIFY(janela.Janela->isFullScreen());
+    QCOMPARE(janela.Janela->geometry(), janela.Janela->screen()->geometry());
     QVERIFY(!janela->TimerPasse->Ligado());
     QVERIFY(!janela->TimerMensagem->Ligado());
-    QCOMPARE(janela->GridPrecos->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(janela->LabelPasseProduto->text(), QStringLiteral("Passe o produto"));
-    QCOMPARE(janela->windowTitle(), QStringLiteral("Vitrix de preço"));
+    QCOMPARE(janela.Janela->windowTitle(), QStringLiteral("Vitrix de preço"));
 }
 
 void TesteInicio::semConfiguracaoRecusa()
 {
-    GravadorHandlers gravador;
     JanelaTeste janela;
+    janela.Criar();
+    GravadorExibicao exibicoes(*janela.Janela, janela.Dialogos);
     QVERIFY(!janela.Iniciar());
     QCOMPARE(janela.Dialogos.Erros, QStringList { Recusa });
     QVERIFY(janela.Dialogos.ErrosFatais.isEmpty());
-    QCOMPARE(gravador.Nomes, QStringList { "FormCreate" });
-    QVERIFY(!janela->isVisible());
+    // Only FormCreate ran: no layout, never shown.
+    QCOMPARE(janela->AlturaPainelBaixo(), 0.0f);
+    QVERIFY(exibicoes.CaixasAoExibir.isEmpty());
+    QVERIFY(!janela.Janela->isVisible());
 
     // A directory by the file's name is not a configuration file.
     QVERIFY(QDir().mkpath(janela.Pasta.Arquivo()));
@@ -159,8 +178,27 @@ void TesteInicio::proporcoes()
     QFETCH(int, alturaCliente);
     QFETCH(float, alturaPainel);
     QVERIFY(qAbs(AlturaPainelBaixo(alturaCliente) - alturaPainel) < 0.0001f);
-    QCOMPARE(LargurasColunas(1000.0f), std::make_pair(700.0f, 300.0f));
-    QCOMPARE(LargurasColunas(1920.0f), std::make_pair(1344.0f, 576.0f));
+}
+
+void TesteInicio::larguras_data()
+{
+    QTest::addColumn<int>("larguraGrade");
+    QTest::addColumn<int>("produto");
+    QTest::addColumn<int>("preco");
+    // 521.5 and 223.5 would both round up, to 746 pixels in a grid of 745.
+    QTest::newRow("design width") << 745 << 522 << 223;
+    QTest::newRow("thousand") << 1000 << 700 << 300;
+    QTest::newRow("full hd") << 1920 << 1344 << 576;
+    QTest::newRow("laptop") << 1366 << 956 << 410;
+    QTest::newRow("no width") << 0 << 0 << 0;
+}
+
+void TesteInicio::larguras()
+{
+    QFETCH(int, larguraGrade);
+    QFETCH(int, produto);
+    QFETCH(int, preco);
+    QCOMPARE(LargurasColunas(larguraGrade), std::make_pair(produto, preco));
 }
 
 void TesteInicio::ajustarTelaNaJanela()
@@ -169,15 +207,18 @@ void TesteInicio::ajustarTelaNaJanela()
     janela.CriarLoja({ { QStringLiteral("1"), QStringLiteral("Um"), QStringLiteral("1") } });
     janela.Configurar();
     QVERIFY(janela.Iniciar());
-    TfrmInicial& tela = *janela;
+    VisaoJanela& tela = *janela;
     janela.Escanear(QStringLiteral("1"));
+    // Out of full screen, at the design size 745 x 647.
+    janela.Tecla(Qt::Key_Escape, QStringLiteral("\x1b"));
+    QCOMPARE(tela.Janela.size(), QSize(745, 647));
     // No logo: the lower panel fills the window, but still takes its proportional height.
     QVERIFY(tela.PainelBaixoPreenche());
-    QCOMPARE(tela.PainelBaixo->height(), tela.height());
-    QVERIFY(qAbs(tela.AlturaPainelBaixo() - AlturaPainelBaixo(tela.height())) < 0.001f);
-    const int largura = tela.GridPrecos->width();
-    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(0), qRound(largura * 0.7));
-    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(1), qRound(largura * 0.3));
+    QCOMPARE(tela.PainelBaixo->height(), 647);
+    QVERIFY(qAbs(tela.AlturaPainelBaixo() - 380.5882f) < 0.001f);
+    QCOMPARE(tela.GridPrecos->width(), 745);
+    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(0), 522);
+    QCOMPARE(tela.GridPrecos->horizontalHeader()->sectionSize(1), 223);
 }
 
 void TesteInicio::escapeSaiDaTelaCheiaEDepoisFecha()
@@ -187,12 +228,12 @@ void TesteInicio::escapeSaiDaTelaCheiaEDepoisFecha()
     janela.Configurar();
     QVERIFY(janela.Iniciar());
     janela.Tecla(Qt::Key_Escape, QStringLiteral("\x1b"));
-    QVERIFY(!janela->isFullScreen());
-    QVERIFY(janela->isVisible());
-    QCOMPARE(janela->size(), QSize(745, 647));
+    QVERIFY(!janela.Janela->isFullScreen());
+    QVERIFY(janela.Janela->isVisible());
+    QCOMPARE(janela.Janela->size(), QSize(745, 647));
     QVERIFY(qAbs(janela->AlturaPainelBaixo() - 380.5882f) < 0.001f);
     janela.Tecla(Qt::Key_Escape, QStringLiteral("\x1b"));
-    QVERIFY(!janela->isVisible());
+    QVERIFY(!janela.Janela->isVisible());
 }
 
 void TesteInicio::erroEmHandlerVaiParaCaixa()

@@ -155,7 +155,7 @@ void TesteLeitura::cenarios()
     QFETCH(bool, somenteCodigoBarras);
     QFETCH(QStringList, acoes);
     auto janela = NovaJanela(somenteCodigoBarras ? "SomenteCodigoBarras=1\r\n" : "SomenteCodigoBarras=0\r\n");
-    TfrmInicial& tela = **janela;
+    VisaoJanela& tela = **janela;
     for (const QString& acao : acoes) {
         if (acao.startsWith(QLatin1String("s:")))
             janela->Escanear(acao.mid(2));
@@ -192,18 +192,18 @@ void TesteLeitura::cenarios()
 void TesteLeitura::enterDuasVezesConsultaUmaVez()
 {
     auto janela = NovaJanela();
-    const int antes = (*janela)->Conexao->ConsultasEnviadas();
+    const int antes = janela->Consultas.Quantidade();
     janela->Escanear(QStringLiteral("7891234567895"));
     janela->Tecla(Qt::Key_Return, QStringLiteral("\r"));
     janela->Tecla(Qt::Key_Enter, QStringLiteral("\r"));
-    QCOMPARE((*janela)->Conexao->ConsultasEnviadas(), antes + 1);
+    QCOMPARE(janela->Consultas.Quantidade(), antes + 1);
     QCOMPARE((*janela)->Linhas().Quantidade(), 1);
 
     // A rejected code sends nothing and leaves nothing behind for the next one.
     auto barras = NovaJanela("SomenteCodigoBarras=1\r\n");
-    const int inicio = (*barras)->Conexao->ConsultasEnviadas();
+    const int inicio = barras->Consultas.Quantidade();
     barras->Escanear(QStringLiteral("7891234567890"));
-    QCOMPARE((*barras)->Conexao->ConsultasEnviadas(), inicio);
+    QCOMPARE(barras->Consultas.Quantidade(), inicio);
     barras->Escanear(QStringLiteral("7891234567895"));
     QCOMPARE((*barras)->Linhas().Quantidade(), 1);
 }
@@ -211,7 +211,7 @@ void TesteLeitura::enterDuasVezesConsultaUmaVez()
 void TesteLeitura::listaLongaEscondeLogotipoAteReiniciar()
 {
     auto janela = NovaJanela();
-    TfrmInicial& tela = **janela;
+    VisaoJanela& tela = **janela;
     QImage imagem(40, 20, QImage::Format_RGB32);
     imagem.fill(Qt::blue);
     tela.Logotipo->DefinirImagem(imagem);
@@ -230,14 +230,16 @@ void TesteLeitura::listaLongaEscondeLogotipoAteReiniciar()
     QVERIFY2(lidos > 1 && lidos < 100, qPrintable(QString::number(lidos)));
     QVERIFY(tela.Logotipo->isHidden());
     QVERIFY(tela.PainelBaixoPreenche());
-    QCOMPARE(tela.PainelBaixo->height(), tela.height());
+    QCOMPARE(tela.PainelBaixo->height(), tela.Janela.height());
     QCOMPARE(tela.GridPrecos->currentIndex().row(), lidos - 1);
 
     janela->Tecla(Qt::Key_Delete);
     QVERIFY(!tela.PainelSuperior->isHidden());
     QVERIFY(!tela.Logotipo->isHidden());
     QVERIFY(!tela.PainelBaixoPreenche());
-    QCOMPARE(tela.PainelBaixo->height(), qRound(tela.height() / 1.7));
+    // Docked again at its proportional height: 800 / 1.7 = 470.59 on the offscreen screen, 800 high.
+    QCOMPARE(tela.Janela.height(), 800);
+    QCOMPARE(tela.PainelBaixo->height(), 471);
     QCOMPARE(tela.Linhas().Quantidade(), 0);
     QCOMPARE(tela.TotalGeral(), 0);
 }
@@ -245,10 +247,10 @@ void TesteLeitura::listaLongaEscondeLogotipoAteReiniciar()
 void TesteLeitura::leituraDentroDaMensagem()
 {
     auto janela = NovaJanela();
-    TfrmInicial& tela = **janela;
+    VisaoJanela& tela = **janela;
     // A scan already waiting in the queue runs while the message is being painted: its digits join the
     // code still being completed, its Enter completes them, and what follows goes with the outer clean-up.
-    QWindow* alvo = tela.windowHandle();
+    QWindow* alvo = tela.Janela.windowHandle();
     for (QChar c : QStringLiteral("7891234567895")) {
         QCoreApplication::postEvent(
             alvo, new QKeyEvent(QEvent::KeyPress, Qt::Key(c.unicode()), {}, QString(c)));
@@ -258,10 +260,10 @@ void TesteLeitura::leituraDentroDaMensagem()
     QCoreApplication::postEvent(
         alvo, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, {}, QStringLiteral("\r")));
     QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, Qt::Key_4, {}, QStringLiteral("4")));
-    const int antes = tela.Conexao->ConsultasEnviadas();
+    const int antes = janela->Consultas.Quantidade();
     janela->Escanear(QStringLiteral("555"));
 
-    QCOMPARE(tela.Conexao->ConsultasEnviadas(), antes + 2);
+    QCOMPARE(janela->Consultas.Quantidade(), antes + 2);
     QCOMPARE(tela.LabelPasseProduto->text(), QStringLiteral("Código 5557891234567895 não localizado"));
     QVERIFY(tela.TimerMensagem->Ligado());
     QVERIFY(!tela.TimerPasse->Ligado());
@@ -271,7 +273,7 @@ void TesteLeitura::leituraDentroDaMensagem()
 void TesteLeitura::erroDoBancoNaConsulta()
 {
     auto janela = NovaJanela();
-    TfrmInicial& tela = **janela;
+    VisaoJanela& tela = **janela;
     janela->Escanear(QStringLiteral("7891234567895"));
     janela->Loja.Executar(QStringLiteral("alter table tabest1 rename to outra"));
 
@@ -290,7 +292,7 @@ void TesteLeitura::erroDoBancoNaConsulta()
 void TesteLeitura::teclasQueNaoEntramNoCodigo()
 {
     auto janela = NovaJanela();
-    TfrmInicial& tela = **janela;
+    VisaoJanela& tela = **janela;
     const QStringList textos { QStringLiteral("\t"), QStringLiteral("\x01"), QStringLiteral("ç"),
         QStringLiteral("Á"), QStringLiteral("😀"), QString(QChar(0xD83D)), QStringLiteral("٣"),
         QStringLiteral("１"), QStringLiteral(" "), QStringLiteral("'") };
@@ -307,8 +309,8 @@ void TesteLeitura::teclasQueNaoEntramNoCodigo()
 void TesteLeitura::repeticaoDeTeclaESoltarDepoisDoShift()
 {
     auto janela = NovaJanela();
-    TfrmInicial& tela = **janela;
-    QWindow* alvo = tela.windowHandle();
+    VisaoJanela& tela = **janela;
+    QWindow* alvo = tela.Janela.windowHandle();
     auto enviar = [alvo](QEvent::Type tipo, Qt::Key tecla, const QString& texto, bool repeticao,
                       ulong instante, Qt::KeyboardModifiers modificadores = {}) {
         QKeyEvent evento(tipo, tecla, modificadores, 30, 0, 0, texto, repeticao);
@@ -336,7 +338,7 @@ void TesteLeitura::repeticaoDeTeclaESoltarDepoisDoShift()
 void TesteLeitura::codigoEnorme()
 {
     auto janela = NovaJanela();
-    TfrmInicial& tela = **janela;
+    VisaoJanela& tela = **janela;
     quint16 tecla = 0;
     for (int i = 0; i < 100000; ++i) {
         QChar digito(QLatin1Char('0' + i % 10));
@@ -348,13 +350,13 @@ void TesteLeitura::codigoEnorme()
     QVERIFY(tela.LabelPasseProduto->text().endsWith(QStringLiteral(" não localizado")));
     QCOMPARE(tela.LabelPasseProduto->text().size(), 100000 + 22);
     QVERIFY(janela->Dialogos.Erros.isEmpty());
-    tela.repaint();
+    tela.Janela.repaint();
 }
 
 void TesteLeitura::temporizadoresReais()
 {
     auto janela = NovaJanela("Espera=1\r\n");
-    TfrmInicial& tela = **janela;
+    VisaoJanela& tela = **janela;
     QCOMPARE(tela.TimerPasse->interval(), 1000);
     tela.TimerMensagem->setInterval(300);
     janela->Escanear(QStringLiteral("7891234567895"));

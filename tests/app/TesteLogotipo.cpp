@@ -135,7 +135,7 @@ void TesteLogotipo::carregamento()
     QCOMPARE(!janela->PainelSuperior->isHidden(), comLogotipo);
     QCOMPARE(!janela->Logotipo->isHidden(), comLogotipo);
     QCOMPARE(janela->PainelBaixoPreenche(), !comLogotipo);
-    QTEST(janela->Conexao->ConsultasEnviadas() > 0, "consultou");
+    QTEST(janela.Consultas.Quantidade() > 0, "consultou");
     QVERIFY(!janela->qryTmp->Aberta());
 }
 
@@ -196,7 +196,7 @@ void TesteLogotipo::configuracao()
     janela.Configurar("; logo da loja\r\nLogotipo=\r\nEspera=7\r\n");
     QVERIFY(janela.Iniciar());
     const QByteArray iniAntes = janela.Pasta.LerIni();
-    const int consultasAntes = janela->Conexao->ConsultasEnviadas();
+    const int consultasAntes = janela.Consultas.Quantidade();
 
     if (!resposta.isNull())
         janela.Dialogos.RespostasTexto.enqueue({ true, resposta });
@@ -208,13 +208,11 @@ void TesteLogotipo::configuracao()
     QCOMPARE(janela.Dialogos.Erros.size(), mensagens.size());
     for (int i = 0; i < mensagens.size(); ++i)
         QVERIFY2(janela.Dialogos.Erros[i].startsWith(mensagens[i]), qPrintable(janela.Dialogos.Erros[i]));
-    QTEST(janela->Conexao->ConsultasEnviadas() > consultasAntes, "consultou");
+    QTEST(janela.Consultas.Quantidade() > consultasAntes, "consultou");
     QTEST(!janela.Dialogos.FiltrosPedidos.isEmpty(), "dialogo");
     if (!janela.Dialogos.FiltrosPedidos.isEmpty())
         QVERIFY(janela.Dialogos.FiltrosPedidos.first().first().startsWith(QStringLiteral("All Files (")));
     QVERIFY(!janela->qryTmp->Aberta());
-    if (janela->Conexao->ConsultasEnviadas() > consultasAntes)
-        QVERIFY(janela->qryTmp->Sql().isEmpty());
 
     const QByteArray iniDepois = janela.Pasta.LerIni();
     if (gravou) {

@@ -15,6 +15,8 @@ private slots:
     void LerConfiguracao_chavesNaSecaoErrada();
     void LerConfiguracao_modoDoCodigo_data();
     void LerConfiguracao_modoDoCodigo();
+    void GravarLogotipo_data();
+    void GravarLogotipo();
 };
 
 void TesteConfiguracao::LerConfiguracao_completa()
@@ -113,6 +115,30 @@ void TesteConfiguracao::LerConfiguracao_modoDoCodigo()
     QCOMPARE(configuracao.AceitaQualquerCodigo, aceitaQualquerCodigo);
     QCOMPARE(configuracao.UsaAutenticacaoWindows, usaAutenticacaoWindows);
     QCOMPARE(configuracao.Reconectar, reconectar);
+}
+
+void TesteConfiguracao::GravarLogotipo_data()
+{
+    QTest::addColumn<QByteArray>("antes");
+    QTest::addColumn<QByteArray>("depois");
+
+    QTest::newRow("key replaced in place")
+        << QByteArray("[SQL Server]\r\nServidor=S\r\n[Vitrix]\r\nlogotipo=velho.png\r\nEspera=7\r\n")
+        << QByteArray(
+               "[SQL Server]\r\nServidor=S\r\n[Vitrix]\r\nlogotipo=/loja/logo novo.png\r\nEspera=7\r\n");
+    QTest::newRow("key added to the section") << QByteArray(
+        "[Vitrix]\r\nEspera=7\r\n") << QByteArray("[Vitrix]\r\nEspera=7\r\nLogotipo=/loja/logo novo.png\r\n");
+}
+
+// The start-up reads back what Ctrl+K stored, and the rest of the file stays as it was.
+void TesteConfiguracao::GravarLogotipo()
+{
+    QFETCH(QByteArray, antes);
+    PastaConfiguracaoTeste pasta;
+    pasta.EscreverIni(antes);
+    ::GravarLogotipo(PastaDaConfiguracao(), u"/loja/logo novo.png"_s);
+    QTEST(pasta.LerIni(), "depois");
+    QCOMPARE(LerConfiguracao(PastaDaConfiguracao()).Logotipo, u"/loja/logo novo.png"_s);
 }
 
 QTEST_GUILESS_MAIN(TesteConfiguracao)

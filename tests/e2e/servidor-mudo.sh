@@ -26,12 +26,16 @@ mkdir -p "$pasta/VELMOR"
 printf '%s\r\n' '[SQL Server]' 'Servidor=LOJA' '' '[Vitrix]' 'Espera=10' >"$pasta/VELMOR/velmor.ini"
 printf '%s\r\n' '[LOJA]' "Server=127.0.0.1,$porta" 'Database=loja' 'User_name=vitrix' "Password=$senha" \
     "LoginTimeout=$espera_login" >"$pasta/VELMOR/conexoes.ini"
-inicio=$(date +%s%N)
 iniciar_vitrix "$1" "$pasta"
 
+# The wait starts once the window is up (it paints before the connection is opened); how long a loaded
+# machine takes to start the process does not count.
+principal=$(esperar_janela "Vitrix de preço" 20)
+passo "main window $principal shown"
+inicio=$(date +%s%N)
 caixa=$(esperar_janela "Application Error" $((espera_login + 10)))
 decorridos_ms=$((($(date +%s%N) - inicio) / 1000000))
-passo "the fatal box after $decorridos_ms ms"
+passo "the fatal box $decorridos_ms ms after the window"
 ((decorridos_ms <= (espera_login + 2) * 1000)) ||
     falhar "the fatal box came after $decorridos_ms ms, beyond the login time-out of $espera_login s and 2 s more"
 tela=$(capturar caixa)

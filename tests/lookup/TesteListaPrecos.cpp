@@ -92,17 +92,19 @@ void TesteListaPrecos::precosNegativoEZero()
 
 void TesteListaPrecos::cemLinhasSempreIguaisAoModelo()
 {
-    qint64 soma = 0;
     for (int i = 0; i < 100; ++i) {
         const qint64 preco = 12345 * (i % 7) - 3 * i;
         m_Modelo->AdicionarLinha(QStringLiteral("PRODUTO %1").arg(i), preco, PtBr);
-        soma += preco;
         QCOMPARE(m_Modelo->rowCount(), m_Lista->Quantidade());
         QCOMPARE(m_Lista->Quantidade(), i + 1);
     }
-    QCOMPARE(m_Lista->TotalGeral(), soma);
+    // 12345 x 295 (the sum of i mod 7) - 3 x 4950 (the sum of i), in ten-thousandths.
+    QCOMPARE(m_Lista->TotalGeral(), Q_INT64_C(3626925));
+    QCOMPARE(Celula(0, 1), QStringLiteral("R$\u00A00,00"));
+    QCOMPARE(Celula(6, 0), QStringLiteral("PRODUTO 6"));
+    QCOMPARE(Celula(6, 1), QStringLiteral("R$\u00A07,41")); // 7,4052
     QCOMPARE(Celula(99, 0), QStringLiteral("PRODUTO 99"));
-    QCOMPARE(Celula(99, 1), TextoMoeda(12345 * (99 % 7) - 3 * 99, PtBr));
+    QCOMPARE(Celula(99, 1), QStringLiteral("R$\u00A01,20")); // 1,2048
     QCOMPARE(m_Inseridas->count(), 100);
     QCOMPARE(m_Resets->count(), 0);
 }

@@ -21,75 +21,86 @@ void TesteTeclado::codigoVirtual_data()
     QTest::addColumn<int>("tecla");
     QTest::addColumn<int>("codigo");
 
-    const QList<QPair<int, int>> pares = {
-        { Qt::Key_A, 65 },
-        { Qt::Key_K, 75 },
-        { Qt::Key_Z, 90 },
-        { Qt::Key_0, 48 },
-        { Qt::Key_9, 57 },
-        { Qt::Key_Return, 13 },
-        { Qt::Key_Enter, 13 },
-        { Qt::Key_Escape, 27 },
-        { Qt::Key_Delete, 46 },
-        { Qt::Key_Backspace, 8 },
-        { Qt::Key_Tab, 9 },
-        { Qt::Key_Backtab, 9 },
-        { Qt::Key_Space, 32 },
-        { Qt::Key_Left, 37 },
-        { Qt::Key_Up, 38 },
-        { Qt::Key_Right, 39 },
-        { Qt::Key_Down, 40 },
-        { Qt::Key_Home, 36 },
-        { Qt::Key_End, 35 },
-        { Qt::Key_PageUp, 33 },
-        { Qt::Key_PageDown, 34 },
-        { Qt::Key_Insert, 45 },
-        { Qt::Key_F1, 112 },
-        { Qt::Key_F5, 116 },
-        { Qt::Key_F12, 123 },
-        { Qt::Key_F24, 135 },
-        { Qt::Key_Shift, 16 },
-        { Qt::Key_Control, 17 },
-        { Qt::Key_Alt, 18 },
-        { Qt::Key_Pause, 19 },
-        { Qt::Key_CapsLock, 20 },
-        { Qt::Key_NumLock, 144 },
-        { Qt::Key_ScrollLock, 145 },
-        { Qt::Key_Meta, 91 },
-        { Qt::Key_Menu, 93 },
-        { Qt::Key_Print, 44 },
-        { Qt::Key_Semicolon, 186 },
-        { Qt::Key_Colon, 186 },
-        { Qt::Key_Equal, 187 },
-        { Qt::Key_Plus, 187 },
-        { Qt::Key_Comma, 188 },
-        { Qt::Key_Less, 188 },
-        { Qt::Key_Minus, 189 },
-        { Qt::Key_Underscore, 189 },
-        { Qt::Key_Period, 190 },
-        { Qt::Key_Greater, 190 },
-        { Qt::Key_Slash, 191 },
-        { Qt::Key_Question, 191 },
-        { Qt::Key_QuoteLeft, 192 },
-        { Qt::Key_AsciiTilde, 192 },
-        { Qt::Key_BracketLeft, 219 },
-        { Qt::Key_BraceLeft, 219 },
-        { Qt::Key_Backslash, 220 },
-        { Qt::Key_Bar, 220 },
-        { Qt::Key_BracketRight, 221 },
-        { Qt::Key_BraceRight, 221 },
-        { Qt::Key_Apostrophe, 222 },
-        { Qt::Key_QuoteDbl, 222 },
-        { Qt::Key_Exclam, 49 },
-        { Qt::Key_ParenRight, 48 },
-        { Qt::Key_Ccedilla, 0 },
-        { Qt::Key_F25, 0 },
-        { Qt::Key_VolumeUp, 0 },
-        { Qt::Key_unknown, 0 },
-        { 0, 0 },
-    };
-    for (const auto& par : pares)
-        QTest::addRow("0x%x", par.first) << par.first << par.second;
+    // Expected codes as Microsoft's virtual-key table lists them (VK_ names, hexadecimal values); the
+    // symbol keys are those of a US keyboard, and a shifted symbol names the key that types it.
+    QTest::newRow("A: its capital letter") << int(Qt::Key_A) << 0x41;
+    QTest::newRow("K: the logo shortcut") << int(Qt::Key_K) << 0x4B;
+    QTest::newRow("M") << int(Qt::Key_M) << 0x4D;
+    QTest::newRow("Z") << int(Qt::Key_Z) << 0x5A;
+    QTest::newRow("0: its digit") << int(Qt::Key_0) << 0x30;
+    QTest::newRow("9") << int(Qt::Key_9) << 0x39;
+    QTest::newRow("VK_RETURN") << int(Qt::Key_Return) << 0x0D;
+    QTest::newRow("VK_RETURN, keypad") << int(Qt::Key_Enter) << 0x0D;
+    QTest::newRow("VK_ESCAPE") << int(Qt::Key_Escape) << 0x1B;
+    QTest::newRow("VK_DELETE") << int(Qt::Key_Delete) << 0x2E;
+    QTest::newRow("VK_BACK") << int(Qt::Key_Backspace) << 0x08;
+    QTest::newRow("VK_TAB") << int(Qt::Key_Tab) << 0x09;
+    QTest::newRow("VK_TAB, with Shift") << int(Qt::Key_Backtab) << 0x09;
+    QTest::newRow("VK_CLEAR") << int(Qt::Key_Clear) << 0x0C;
+    QTest::newRow("VK_SPACE") << int(Qt::Key_Space) << 0x20;
+    QTest::newRow("VK_PRIOR") << int(Qt::Key_PageUp) << 0x21;
+    QTest::newRow("VK_NEXT") << int(Qt::Key_PageDown) << 0x22;
+    QTest::newRow("VK_END") << int(Qt::Key_End) << 0x23;
+    QTest::newRow("VK_HOME") << int(Qt::Key_Home) << 0x24;
+    QTest::newRow("VK_LEFT") << int(Qt::Key_Left) << 0x25;
+    QTest::newRow("VK_UP") << int(Qt::Key_Up) << 0x26;
+    QTest::newRow("VK_RIGHT") << int(Qt::Key_Right) << 0x27;
+    QTest::newRow("VK_DOWN") << int(Qt::Key_Down) << 0x28;
+    QTest::newRow("VK_SNAPSHOT") << int(Qt::Key_Print) << 0x2C;
+    QTest::newRow("VK_INSERT") << int(Qt::Key_Insert) << 0x2D;
+    QTest::newRow("VK_F1") << int(Qt::Key_F1) << 0x70;
+    QTest::newRow("VK_F5") << int(Qt::Key_F5) << 0x74;
+    QTest::newRow("VK_F12") << int(Qt::Key_F12) << 0x7B;
+    QTest::newRow("VK_F24") << int(Qt::Key_F24) << 0x87;
+    QTest::newRow("VK_SHIFT") << int(Qt::Key_Shift) << 0x10;
+    QTest::newRow("VK_CONTROL") << int(Qt::Key_Control) << 0x11;
+    QTest::newRow("VK_MENU") << int(Qt::Key_Alt) << 0x12;
+    QTest::newRow("VK_MENU, AltGr") << int(Qt::Key_AltGr) << 0x12;
+    QTest::newRow("VK_PAUSE") << int(Qt::Key_Pause) << 0x13;
+    QTest::newRow("VK_CAPITAL") << int(Qt::Key_CapsLock) << 0x14;
+    QTest::newRow("VK_NUMLOCK") << int(Qt::Key_NumLock) << 0x90;
+    QTest::newRow("VK_SCROLL") << int(Qt::Key_ScrollLock) << 0x91;
+    QTest::newRow("VK_LWIN") << int(Qt::Key_Meta) << 0x5B;
+    QTest::newRow("VK_LWIN, left Super") << int(Qt::Key_Super_L) << 0x5B;
+    QTest::newRow("VK_RWIN") << int(Qt::Key_Super_R) << 0x5C;
+    QTest::newRow("VK_APPS") << int(Qt::Key_Menu) << 0x5D;
+    QTest::newRow("VK_OEM_1 ;") << int(Qt::Key_Semicolon) << 0xBA;
+    QTest::newRow("VK_OEM_1 :") << int(Qt::Key_Colon) << 0xBA;
+    QTest::newRow("VK_OEM_PLUS =") << int(Qt::Key_Equal) << 0xBB;
+    QTest::newRow("VK_OEM_PLUS +") << int(Qt::Key_Plus) << 0xBB;
+    QTest::newRow("VK_OEM_COMMA ,") << int(Qt::Key_Comma) << 0xBC;
+    QTest::newRow("VK_OEM_COMMA <") << int(Qt::Key_Less) << 0xBC;
+    QTest::newRow("VK_OEM_MINUS -") << int(Qt::Key_Minus) << 0xBD;
+    QTest::newRow("VK_OEM_MINUS _") << int(Qt::Key_Underscore) << 0xBD;
+    QTest::newRow("VK_OEM_PERIOD .") << int(Qt::Key_Period) << 0xBE;
+    QTest::newRow("VK_OEM_PERIOD >") << int(Qt::Key_Greater) << 0xBE;
+    QTest::newRow("VK_OEM_2 /") << int(Qt::Key_Slash) << 0xBF;
+    QTest::newRow("VK_OEM_2 ?") << int(Qt::Key_Question) << 0xBF;
+    QTest::newRow("VK_OEM_3 `") << int(Qt::Key_QuoteLeft) << 0xC0;
+    QTest::newRow("VK_OEM_3 ~") << int(Qt::Key_AsciiTilde) << 0xC0;
+    QTest::newRow("VK_OEM_4 [") << int(Qt::Key_BracketLeft) << 0xDB;
+    QTest::newRow("VK_OEM_4 {") << int(Qt::Key_BraceLeft) << 0xDB;
+    QTest::newRow("VK_OEM_5 \\") << int(Qt::Key_Backslash) << 0xDC;
+    QTest::newRow("VK_OEM_5 |") << int(Qt::Key_Bar) << 0xDC;
+    QTest::newRow("VK_OEM_6 ]") << int(Qt::Key_BracketRight) << 0xDD;
+    QTest::newRow("VK_OEM_6 }") << int(Qt::Key_BraceRight) << 0xDD;
+    QTest::newRow("VK_OEM_7 '") << int(Qt::Key_Apostrophe) << 0xDE;
+    QTest::newRow("VK_OEM_7 \"") << int(Qt::Key_QuoteDbl) << 0xDE;
+    QTest::newRow("! on the 1 key") << int(Qt::Key_Exclam) << 0x31;
+    QTest::newRow("@ on the 2 key") << int(Qt::Key_At) << 0x32;
+    QTest::newRow("# on the 3 key") << int(Qt::Key_NumberSign) << 0x33;
+    QTest::newRow("$ on the 4 key") << int(Qt::Key_Dollar) << 0x34;
+    QTest::newRow("% on the 5 key") << int(Qt::Key_Percent) << 0x35;
+    QTest::newRow("^ on the 6 key") << int(Qt::Key_AsciiCircum) << 0x36;
+    QTest::newRow("& on the 7 key") << int(Qt::Key_Ampersand) << 0x37;
+    QTest::newRow("* on the 8 key") << int(Qt::Key_Asterisk) << 0x38;
+    QTest::newRow("( on the 9 key") << int(Qt::Key_ParenLeft) << 0x39;
+    QTest::newRow(") on the 0 key") << int(Qt::Key_ParenRight) << 0x30;
+    QTest::newRow("no code: Ç") << int(Qt::Key_Ccedilla) << 0;
+    QTest::newRow("no code: F25") << int(Qt::Key_F25) << 0;
+    QTest::newRow("no code: volume") << int(Qt::Key_VolumeUp) << 0;
+    QTest::newRow("no code: unknown") << int(Qt::Key_unknown) << 0;
+    QTest::newRow("no code: 0") << 0 << 0;
 }
 
 void TesteTeclado::codigoVirtual()

@@ -2,6 +2,7 @@
 #include "store/Conexao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
+#include "tests/support/GravadorConsultas.h"
 #include "tests/support/LojaTeste.h"
 #include "tests/support/ServidorPostgres.h"
 
@@ -41,6 +42,7 @@ protected:
     BancoLojaTeste& Banco() { return *m_Banco; }
     Conexao& Conexao_() { return *m_Conexao; }
     Consulta& Tmp() { return *m_Tmp; }
+    bool Gravadas() const { return m_Banco->Dialeto() == DialetoLoja::SQLite; }
 
 private slots:
     void initTestCase();
@@ -61,6 +63,8 @@ private slots:
 
 private:
     std::unique_ptr<BancoLojaTeste> m_Banco;
+    // Statements sent, as SQLite runs them; the PostgreSQL run sends through ODBC and is not recorded.
+    std::unique_ptr<GravadorConsultas> m_Consultas;
     std::unique_ptr<Conexao> m_Conexao;
     std::unique_ptr<Consulta> m_Tmp;
     std::unique_ptr<Consulta> m_Est1;
@@ -92,6 +96,7 @@ void TesteConsultasLoja::init()
     m_Banco->InserirProduto(Injecao, u"Código com aspas"_s, u"4"_s);
     m_Banco->InserirProduto(u"D'ÁGUA"_s, u"Pão d'água"_s, u"0.0001"_s);
 
+    m_Consultas = std::make_unique<GravadorConsultas>();
     m_Conexao = std::make_unique<Conexao>(QString());
     for (const QString& linha : m_Banco->ParametrosConexao())
         m_Conexao->Params().Adicionar(linha);
@@ -105,6 +110,7 @@ void TesteConsultasLoja::cleanup()
     m_Est1.reset();
     m_Tmp.reset();
     m_Conexao.reset();
+    m_Consultas.reset();
 }
 
 void TesteConsultasLoja::cleanupTestCase()
@@ -139,9 +145,10 @@ void TesteConsultasLoja::ConsultarProduto()
     QFETCH(QString, texto);
     QFETCH(qint64, preco);
 
-    const int antes = m_Conexao->ConsultasEnviadas();
+    const int antes = m_Consultas->Quantidade();
     const std::optional<Produto> produto = ::ConsultarProduto(*m_Est1, codigo);
-    QCOMPARE(m_Conexao->ConsultasEnviadas(), antes + 1);
+    if (Gravadas())
+        QCOMPARE(m_Consultas->Quantidade(), antes + 1);
     QCOMPARE(produto.has_value(), existe);
     QVERIFY(m_Est1->Aberta());
     if (!existe)
@@ -261,7 +268,8 @@ void TesteConsultasLoja::Consulta_mesmaConsultaVariasVezes()
         QCOMPARE(::ConsultarLogotipo(*m_Tmp), std::optional<QByteArray>(QByteArray("img")));
         QCOMPARE(::ConsultarNivelUsuario(*m_Tmp, u"outra"_s), std::optional<int>());
     }
-    QCOMPARE(m_Conexao->ConsultasEnviadas(), 9);
+    if (Gravadas())
+        QCOMPARE(m_Consultas->Quantidade(), 9);
     m_Tmp->Abrir(u"select produto, precovenda from tabest1 where codigo = ?"_s, { u"CARO"_s });
     QCOMPARE(m_Tmp->Campo(u"PRODUTO"_s).toString(), u"Caro"_s);
     QCOMPARE(m_Tmp->Campo(u"PrecoVenda"_s).isNull(), false);

@@ -12,6 +12,7 @@ JanelaTeste::JanelaTeste() = default;
 
 JanelaTeste::~JanelaTeste()
 {
+    m_Visao.reset();
     Janela.reset();
     static_cast<Aplicacao*>(qApp)->DefinirDialogos(nullptr);
 }
@@ -50,10 +51,17 @@ void JanelaTeste::Configurar(const QStringList& parametrosConexao, const QByteAr
     }
 }
 
-bool JanelaTeste::Iniciar()
+void JanelaTeste::Criar()
 {
     static_cast<Aplicacao*>(qApp)->DefinirDialogos(&Dialogos);
     Janela = std::make_unique<TfrmInicial>(Dialogos);
+    m_Visao = std::make_unique<VisaoJanela>(*Janela);
+}
+
+bool JanelaTeste::Iniciar()
+{
+    if (!Janela)
+        Criar();
     return Janela->ConfiguracaoEncontrada() && IniciarJanela(*Janela, Dialogos);
 }
 

@@ -2,8 +2,10 @@
 
 #include "app/TfrmInicial.h"
 #include "tests/support/DialogosRoteirizados.h"
+#include "tests/support/GravadorConsultas.h"
 #include "tests/support/LojaTeste.h"
 #include "tests/support/PastaConfiguracaoTeste.h"
+#include "tests/support/VisaoJanela.h"
 
 #include <QVariant>
 #include <memory>
@@ -32,6 +34,8 @@ public:
     void Configurar(const QByteArray& linhasVitrix = {});
     // The same, but the stored connection that velmor.ini names is made of these name=value lines.
     void Configurar(const QStringList& parametrosConexao, const QByteArray& linhasVitrix = {});
+    // Creates the window without starting it; Iniciar creates it first when this was not called.
+    void Criar();
     // Creates the window and runs its start-up; false when it ended with a fatal error.
     bool Iniciar();
 
@@ -41,11 +45,16 @@ public:
     void Escanear(const QString& codigo);
 
     QString CaminhoLoja() const;
-    TfrmInicial& operator*() { return *Janela; }
-    TfrmInicial* operator->() { return Janela.get(); }
+    VisaoJanela& operator*() { return *m_Visao; }
+    VisaoJanela* operator->() { return m_Visao.get(); }
 
     PastaConfiguracaoTeste Pasta;
     LojaTeste Loja;
+    // Every statement the window sends to the store.
+    GravadorConsultas Consultas;
     DialogosRoteirizados Dialogos;
     std::unique_ptr<TfrmInicial> Janela;
+
+private:
+    std::unique_ptr<VisaoJanela> m_Visao;
 };

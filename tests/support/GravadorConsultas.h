@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+// Records the SQL of every statement run on the SQLite connections opened while it lives, as the
+// SQLite library starts each one (a statement prepared once and run again counts each time).
+// Connections opened before it are not seen: a test store's own writing connection stays out.
+class GravadorConsultas {
+public:
+    GravadorConsultas();
+    ~GravadorConsultas();
+    GravadorConsultas(const GravadorConsultas&) = delete;
+    GravadorConsultas& operator=(const GravadorConsultas&) = delete;
+
+    const QStringList& Sqls() const { return m_Sqls; }
+    int Quantidade() const { return static_cast<int>(m_Sqls.size()); }
+
+    // Called from the library; not for tests.
+    void Registrar(const char* sql);
+
+private:
+    QStringList m_Sqls;
+};

@@ -1,0 +1,29 @@
+#include "tests/support/VisaoJanela.h"
+
+#include "store/Conexao.h"
+
+VisaoJanela::VisaoJanela(TfrmInicial& janela)
+    : Janela(janela)
+    , PainelSuperior(janela.PainelSuperior)
+    , Logotipo(janela.Logotipo)
+    , PainelBaixo(janela.PainelBaixo)
+    , GridPrecos(janela.GridPrecos)
+    , PainelTotal(janela.PainelTotal)
+    , LabelTotal(janela.LabelTotal)
+    , LabelPasseProduto(janela.LabelPasseProduto)
+    , TimerPasse(janela.TimerPasse)
+    , TimerMensagem(janela.TimerMensagem)
+    , qryTmp(janela.qryTmp)
+    , qryEst1(janela.qryEst1)
+    , CodigoDigitado(janela.CodigoDigitado)
+{ }
+
+QSqlDatabase VisaoJanela::Banco() const
+{
+    return Janela.Conexao->Banco();
+}
+
+void VisaoJanela::FormKeyUp(quint16& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift)
+{
+    Janela.FormKeyUp(Key, KeyChar, Shift);
+}

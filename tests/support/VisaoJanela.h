@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/TfrmInicial.h"
+
+#include <QSqlDatabase>
+
+class GradePrecos;
+class QLabel;
+class QuadroLogotipo;
+class Temporizador;
+
+// What the window tests see of the window: its controls and held state by their own names, and the
+// handlers they drive directly.
+class VisaoJanela {
+public:
+    explicit VisaoJanela(TfrmInicial& janela);
+
+    TfrmInicial& Janela;
+    QWidget*& PainelSuperior;
+    QuadroLogotipo*& Logotipo;
+    QWidget*& PainelBaixo;
+    GradePrecos*& GridPrecos;
+    QWidget*& PainelTotal;
+    QLabel*& LabelTotal;
+    QLabel*& LabelPasseProduto;
+    Temporizador*& TimerPasse;
+    Temporizador*& TimerMensagem;
+    std::unique_ptr<Consulta>& qryTmp;
+    std::unique_ptr<Consulta>& qryEst1;
+    QString& CodigoDigitado;
+
+    // The store connection as the window opened it.
+    QSqlDatabase Banco() const;
+    const ListaPrecos& Linhas() const { return Janela.Linhas(); }
+    qint64 TotalGeral() const { return Janela.TotalGeral(); }
+    bool PainelBaixoPreenche() const { return Janela.PainelBaixoPreenche(); }
+    float AlturaPainelBaixo() const { return Janela.AlturaPainelBaixo(); }
+    QColor CorRotulo() const { return Janela.CorRotulo(); }
+    QString GridPrecosGetValue(int ACol, int ARow) const { return Janela.GridPrecosGetValue(ACol, ARow); }
+    void DefinirLocalidade(const QLocale& localidade) { Janela.DefinirLocalidade(localidade); }
+
+    void FormKeyUp(quint16& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift);
+    void AdicionarLinha(const QString& Produto, qint64 Preco) { Janela.AdicionarLinha(Produto, Preco); }
+    void TimerMensagemTimer() { Janela.TimerMensagemTimer(); }
+    void Apagar() { Janela.Apagar(); }
+};
