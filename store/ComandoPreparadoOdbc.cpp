@@ -151,6 +151,7 @@ void LerAteOFim(SQLHSTMT comando)
 } // namespace
 
 struct ComandoPreparadoOdbc::Dados {
+    SQLHDBC Conexao = nullptr;
     SQLHSTMT Comando = nullptr;
     QByteArray Valor = QByteArray(TamanhoParametro + 1, '\0');
     SQLLEN Tamanho = 0;
@@ -165,6 +166,7 @@ ComandoPreparadoOdbc::ComandoPreparadoOdbc(const QSqlDatabase& banco, const QStr
         throw conexao ? Falha(SQL_HANDLE_DBC, conexao)
                       : FalhaOdbc { QStringLiteral("A conexão ODBC não está disponível"), {} };
     }
+    m_Dados->Conexao = conexao;
     m_Dados->Comando = comando;
     try {
         Preparar(sql, segundosLimite);
@@ -197,11 +199,24 @@ ComandoPreparadoOdbc::~ComandoPreparadoOdbc()
 
 std::optional<QSqlRecord> ComandoPreparadoOdbc::Executar(const QString& valor)
 {
+    try {
+        return ExecutarUmaVez(valor);
+    } catch (FalhaOdbc& falha) {
+        // After a dropped connection FreeTDS may first report an unknown error (HY000), and only on the
+        // next statement a communication-link failure: it already holds the connection for dead.
+        SQLUINTEGER morta = SQL_CD_FALSE;
+        SQLGetConnectAttr(m_Dados->Conexao, SQL_ATTR_CONNECTION_DEAD, &morta, 0, nullptr);
+        falha.ConexaoMorta = morta == SQL_CD_TRUE;
+        throw;
+    }
+}
+
+std::optional<QSqlRecord> ComandoPreparadoOdbc::ExecutarUmaVez(const QString& valor)
+{
     const QByteArray bytes = valor.toUtf8().left(qsizetype(TamanhoParametro));
     std::copy(bytes.cbegin(), bytes.cend(), m_Dados->Valor.begin());
     m_Dados->Tamanho = SQLLEN(bytes.size());
     const SQLHSTMT comando = m_Dados->Comando;
-    SQLFreeStmt(comando, SQL_CLOSE);
     Conferir(SQLExecute(comando), comando);
     const SQLRETURN retorno = SQLFetch(comando);
     Conferir(retorno, comando);

@@ -13,6 +13,7 @@ class QSqlDatabase;
 struct FalhaOdbc {
     QString Mensagem;
     QStringList Estados;
+    bool ConexaoMorta = false; // the driver holds the connection for dead, whatever the states say
 };
 
 // A statement with one text parameter, prepared on the ODBC connection under a QODBC database and with
@@ -33,6 +34,7 @@ public:
 
 private:
     void Preparar(const QString& sql, uint segundosLimite);
+    std::optional<QSqlRecord> ExecutarUmaVez(const QString& valor);
 
     struct Dados; // the statement and the bound parameter's buffer and length
     std::unique_ptr<Dados> m_Dados;

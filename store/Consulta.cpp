@@ -60,7 +60,7 @@ void Consulta::PrepararRepetida(const QString& sql)
 
 void Consulta::FalharOdbc(const FalhaOdbc& falha)
 {
-    if (ConexaoPerdida(falha.Estados))
+    if (falha.ConexaoMorta || ConexaoPerdida(falha.Estados))
         m_Conexao.MarcarPerdida();
     Fechar();
     throw ErroAplicacao(falha.Mensagem);

@@ -189,8 +189,9 @@ void TesteFalhasServidor::conexaoPerdida_data()
     QTest::addColumn<QList<int>>("linhas"); // rows after each of those scans
     QTest::addColumn<int>("conexoes");
 
-    // The first failure is the write into the dropped socket; later ones find the connection dead.
-    const QString escrita = u"[FreeTDS][SQL Server]Write to the server failed."_s;
+    // The first failure is the prepared lookup meeting the dropped socket, which FreeTDS reports
+    // without a cause of its own; later ones find the connection dead.
+    const QString escrita = u"[FreeTDS][SQL Server]Unknown error."_s;
     const QString perdida = u"[FreeTDS][SQL Server]Communication link failure."_s;
     const QString recusada
         = u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does "

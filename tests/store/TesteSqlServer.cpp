@@ -13,6 +13,7 @@
 #include <memory>
 
 Q_DECLARE_METATYPE(TipoSql)
+Q_DECLARE_METATYPE(ColunaSql)
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +41,10 @@ private slots:
     void senhas();
     void idasPorLeitura_data();
     void idasPorLeitura();
+    void precos_data();
+    void precos();
+    void logotipos_data();
+    void logotipos();
     void quemEstaNoLogin();
     void definicaoGuardadaChegaAoDriver();
 
@@ -152,6 +157,82 @@ void TesteSqlServer::idasPorLeitura()
             pedidos << (pedido.Tipo == PedidoTds::Tipo::Atencao ? u"cancel"_s : pedido.Procedimento);
         QCOMPARE(pedidos, esperados);
     }
+}
+
+void TesteSqlServer::precos_data()
+{
+    QTest::addColumn<ColunaSql>("coluna");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<qint64>("esperado");
+    const QString nome = u"precovenda"_s;
+    QTest::newRow("numeric(10,2)") << ColunaSql { nome, TipoSql::Numeric, 0, 10, 2 }
+                                   << QVariant(u"12345678.91"_s) << qint64(123456789100);
+    QTest::newRow("numeric(12,3)") << ColunaSql { nome, TipoSql::Numeric, 0, 12, 3 } << QVariant(u"0.005"_s)
+                                   << qint64(50);
+    QTest::newRow("decimal(19,4)") << ColunaSql { nome, TipoSql::Decimal, 0, 19, 4 } << QVariant(u"-0.0001"_s)
+                                   << qint64(-1);
+    QTest::newRow("money") << ColunaSql { nome, TipoSql::Money } << QVariant(u"19.9900"_s) << qint64(199900);
+    QTest::newRow("smallmoney") << ColunaSql { nome, TipoSql::SmallMoney } << QVariant(u"-0.5000"_s)
+                                << qint64(-5000);
+    QTest::newRow("int") << ColunaSql { nome, TipoSql::Int } << QVariant(7) << qint64(70000);
+    // Exact binary halves of a ten-thousandth: half to even.
+    QTest::newRow("float metade para baixo")
+        << ColunaSql { nome, TipoSql::Float } << QVariant(0.03125) << qint64(312);
+    QTest::newRow("float metade para cima")
+        << ColunaSql { nome, TipoSql::Float } << QVariant(0.09375) << qint64(938);
+    QTest::newRow("float mais próximo")
+        << ColunaSql { nome, TipoSql::Float } << QVariant(0.1) << qint64(1000);
+    QTest::newRow("numeric nulo") << ColunaSql { nome, TipoSql::Numeric, 0, 10, 2 } << QVariant()
+                                  << qint64(0);
+    QTest::newRow("float nulo") << ColunaSql { nome, TipoSql::Float } << QVariant() << qint64(0);
+    QTest::newRow("money nulo") << ColunaSql { nome, TipoSql::Money } << QVariant() << qint64(0);
+}
+
+// The prices as the suite may store them, through the repeated lookup's own reading.
+void TesteSqlServer::precos()
+{
+    QFETCH(ColunaSql, coluna);
+    QFETCH(QVariant, valor);
+    QFETCH(qint64, esperado);
+    TabelaSql produtos = TabelaProdutos({ u"produto"_s, TipoSql::VarChar, 60 }, coluna);
+    produtos.Linhas = { { u"1"_s, u"X"_s, valor } };
+    m_Servidor->DefinirTabela(produtos);
+    Abrir();
+    const std::optional<Produto> produto = ConsultarProduto(*m_Consulta, u"1"_s);
+    QVERIFY(produto);
+    QCOMPARE(produto->Preco, esperado);
+}
+
+void TesteSqlServer::logotipos_data()
+{
+    QTest::addColumn<ColunaSql>("coluna");
+    QTest::addColumn<QByteArray>("imagem");
+    QByteArray pequena;
+    for (int i = 0; i < 256; ++i)
+        pequena.append(char(i));
+    // A few hundred KB: chunks of the value over many packets.
+    QByteArray grande;
+    for (int i = 0; i < 300 * 1024; ++i)
+        grande.append(char((i * 7 + i / 251) & 0xFF));
+    QTest::newRow("varbinary(8000)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 8000 } << pequena;
+    QTest::newRow("varbinary(max)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << pequena;
+    QTest::newRow("image") << ColunaSql { u"imagem"_s, TipoSql::Image } << pequena;
+    QTest::newRow("varbinary(max) 300 KB") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << grande;
+    QTest::newRow("image 300 KB") << ColunaSql { u"imagem"_s, TipoSql::Image } << grande;
+}
+
+void TesteSqlServer::logotipos()
+{
+    QFETCH(ColunaSql, coluna);
+    QFETCH(QByteArray, imagem);
+    TabelaSql arquivos = TabelaArquivos(coluna);
+    arquivos.Linhas = { { u"Logotipo"_s, imagem } };
+    m_Servidor->DefinirTabela(arquivos);
+    Abrir();
+    const std::optional<QByteArray> lida = ConsultarLogotipo(*m_Consulta);
+    QVERIFY(lida);
+    QCOMPARE(lida->size(), imagem.size());
+    QVERIFY(*lida == imagem);
 }
 
 void TesteSqlServer::quemEstaNoLogin()

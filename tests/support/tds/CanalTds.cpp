@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -110,7 +111,8 @@ void CanalTds::Enviar(const QByteArray& corpo, int tamanhoPacote)
     }
     const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(atraso);
     while (std::chrono::steady_clock::now() < prazo && !Parado())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_until(
+            std::min(prazo, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
     const qsizetype util = tamanhoPacote - TamanhoCabecalho;
     QByteArray saida;
     for (qsizetype inicio = 0; inicio == 0 || inicio < corpo.size(); inicio += util) {
