@@ -1,7 +1,7 @@
 // Lookups through Qt's ODBC driver and FreeTDS against the SQL Server stand-in, answering at once and
 // with a delay per answer (a distant server): round trips per scan and time per lookup.
 #include "comum/Erro.h"
-#include "store/Conexao.h"
+#include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
 #include "tests/support/tds/ServidorTds.h"
@@ -38,7 +38,7 @@ QString Codigo(int numero)
 }
 
 // Every other code is not in the store.
-Resultado Medir(ServidorTds& servidor, Conexao& conexao, int atrasoMs)
+Resultado Medir(ServidorTds& servidor, ConexaoBanco& conexao, int atrasoMs)
 {
     Consulta consulta(conexao);
     ConsultarProduto(consulta, Codigo(1));
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
                 { Codigo(i), QStringLiteral("PRODUTO %1 AÇÚCAR").arg(i), QStringLiteral("%1.99").arg(i) });
         servidor.DefinirTabela(produtos);
         QTemporaryDir pasta;
-        Conexao conexao(pasta.path());
+        ConexaoBanco conexao(pasta.path());
         for (const QString& linha : servidor.LinhasConexao())
             conexao.Params().Adicionar(linha);
         conexao.Abrir();

@@ -15,11 +15,6 @@ const QString Senha = u"segredo"_s;
 const QString Produto = u"7891000100103"_s;
 constexpr int EsperaLogin = 2;
 constexpr int EsperaConsulta = 2;
-// A known fault of the product lookup's own prepared statement: the first failure after the drop comes
-// as "Unknown error" (HY000) instead of the write failure (08S01), so it is not taken for a lost
-// connection and Reconectar reopens one scan late.
-const QString PrimeiraFalhaDesconhecida
-    = u"the first failure after a drop reads \"Unknown error\" on the product lookup's statement"_s;
 
 enum class FalhaInicio { SilencioAoAceitar, SilencioAposPreLogin, SenhaErrada, BancoDesconhecido };
 enum class Queda { Derrubada, DerrubadaEVolta };
@@ -234,12 +229,9 @@ void TesteFalhasServidor::conexaoPerdida()
         const qint64 decorridos = relogio.elapsed();
         qInfo("%s, leitura %d: %lld ms", QTest::currentDataTag(), vez + 1, decorridos);
         QVERIFY2(decorridos <= (EsperaLogin + 2) * 1000, qPrintable(u"%1 ms"_s.arg(decorridos)));
-        if (vez == 1)
-            QEXPECT_FAIL("derrubada, Reconectar", qPrintable(PrimeiraFalhaDesconhecida), Abort);
         QCOMPARE(tela.Linhas().Quantidade(), linhas.at(vez));
         QVERIFY(tela.CodigoDigitado.isEmpty());
     }
-    QEXPECT_FAIL("", qPrintable(PrimeiraFalhaDesconhecida), Abort);
     QTEST(janela.Dialogos.Erros, "erros");
     QTEST(int(servidor.Conexoes().size()), "conexoes");
     QVERIFY(janela.Dialogos.ErrosFatais.isEmpty());
