@@ -478,12 +478,12 @@ QByteArray LerBytesValor(Leitura& entrada, const TipoLido& tipo, bool& nulo)
 
 qint64 InteiroLe(const QByteArray& bytes)
 {
-    qint64 valor = 0;
+    quint64 valor = 0;
     for (qsizetype i = bytes.size() - 1; i >= 0; --i)
         valor = (valor << 8) | static_cast<unsigned char>(bytes[i]);
     if (bytes.size() > 0 && bytes.size() < 8 && (static_cast<unsigned char>(bytes.back()) & 0x80))
-        valor -= qint64(1) << (8 * bytes.size());
-    return valor;
+        valor -= quint64(1) << (8 * bytes.size());
+    return qint64(valor);
 }
 
 QVariant ValorNumerico(const TipoLido& tipo, const QByteArray& bytes)
