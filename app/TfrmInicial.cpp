@@ -236,6 +236,7 @@ void TfrmInicial::LerConfiguracao(int& Espera, QString& Logotipo)
 
 void TfrmInicial::AbrirConexao()
 {
+    Conexao->DefinirReconectar(m_Configuracao.Reconectar);
     // The window just shown paints before the wait for the server.
     QApplication::processEvents();
     const Configuracao& lida = m_Configuracao;

@@ -1,9 +1,11 @@
 #include "app/Aplicacao.h"
 #include "app/DialogosQt.h"
 #include "app/TfrmInicial.h"
+#include "store/AvisosDriver.h"
 
 int main(int argc, char** argv)
 {
+    SilenciarAvisosDoDriverSql();
     Aplicacao aplicacao(argc, argv);
     DialogosQt dialogos;
     aplicacao.DefinirDialogos(&dialogos);

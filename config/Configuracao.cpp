@@ -22,6 +22,7 @@ Configuracao LerArquivoConfiguracao(const QString& pastaConfiguracao)
     configuracao.Logotipo = ini.LerTexto(vitrix, QStringLiteral("Logotipo"), QString());
     configuracao.Voz = ini.LerBooleano(vitrix, QStringLiteral("Voz"), false);
     configuracao.Bip = ini.LerBooleano(vitrix, QStringLiteral("Bip"), false);
+    configuracao.Reconectar = ini.LerBooleano(vitrix, QStringLiteral("Reconectar"), false);
     return configuracao;
 }
 

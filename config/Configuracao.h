@@ -14,10 +14,11 @@ struct Configuracao {
     QString Logotipo;
     bool Voz = false; // product and price read aloud
     bool Bip = false; // a tone for each scan
+    bool Reconectar = false; // a lost connection is reopened before the next query
 };
 
-// Reads the eight keys in their fixed order, then the two sound keys; a missing file or key gives the
-// defaults.
+// Reads the eight keys in their fixed order, then the sound keys and Reconectar; a missing file or key
+// gives the defaults.
 Configuracao LerArquivoConfiguracao(const QString& pastaConfiguracao);
 
 // Stores the logo's path, with the system's separators, in the key the start-up reads it from.

@@ -100,12 +100,31 @@ void ConexaoBanco::AbrirOdbc()
     // Both throw on values that cannot be sent, before any connection exists.
     const QString textoOdbc = StringOdbcSqlServer(m_Params);
     const QString opcoes = OpcoesOdbc(m_Params);
+    m_TempoConsulta = SegundosOdbc(m_Params, QStringLiteral("QueryTimeout"));
     QSqlDatabase banco = NovoBanco(QStringLiteral("QODBC"));
     banco.setDatabaseName(textoOdbc);
     banco.setConnectOptions(opcoes);
     if (!banco.open())
-        throw ErroAplicacao(
-            SemSenha(MensagemDoBanco(banco.lastError()), m_Params.Valor(QStringLiteral("Password"))));
+        throw ErroAplicacao(MensagemDoBanco(banco.lastError()));
+}
+
+void ConexaoBanco::MarcarPerdida()
+{
+    if (m_Reconectar)
+        m_Perdida = true;
+}
+
+// The same driver and settings: close and open again, no new connection name, no retry.
+void ConexaoBanco::ReabrirSePerdida()
+{
+    if (!m_Perdida)
+        return;
+    QSqlDatabase banco = Banco();
+    banco.close();
+    ++m_Geracao;
+    if (!banco.open())
+        throw ErroAplicacao(MensagemDoBanco(banco.lastError()));
+    m_Perdida = false;
 }
 
 void ConexaoBanco::AbrirSqlite()

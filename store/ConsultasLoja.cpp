@@ -13,23 +13,47 @@ const QString SqlProduto
 const QString SqlNivel = QStringLiteral("select nivel from tabuser where senha=?");
 const QString SqlLogotipo = QStringLiteral("select imagem from tabarquivos where upper(ident)=?");
 
+// SQL Server: Qt reads text in chunks sized by the column's declared length and drops a value whose bytes
+// in the client's charset overflow it, as accented names do; the description travels instead as its
+// UTF-16 bytes in a varbinary of known size, whole and whatever the client's charset.
+const QString SqlProdutoSqlServer = QStringLiteral(
+    "select cast(cast(produto as nvarchar(4000)) as varbinary(8000)) as produto, precovenda from tabest1 "
+    "where codigo=cast(? as varchar(8000))");
+// A long text value goes as a long-text type, which SQL Server does not compare with "=": each value
+// is cast to a comparable type (nvarchar, so that accents survive against either kind of column).
+const QString SqlNivelSqlServer
+    = QStringLiteral("select nivel from tabuser where senha=cast(? as nvarchar(4000))");
+const QString SqlLogotipoSqlServer
+    = QStringLiteral("select imagem from tabarquivos where upper(ident)=cast(? as nvarchar(4000))");
+
+QString TextoUtf16(const QVariant& bytes)
+{
+    const QByteArray utf16 = bytes.toByteArray();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), utf16.size() / 2);
+}
+
 } // namespace
 
 std::optional<Produto> ConsultarProduto(Consulta& qryEst1, const QString& codigo)
 {
-    qryEst1.Abrir(SqlProduto, { codigo });
+    const bool sqlServer = qryEst1.SqlServer();
+    if (sqlServer)
+        qryEst1.AbrirRepetida(SqlProdutoSqlServer, codigo);
+    else
+        qryEst1.Abrir(SqlProduto, { codigo });
     if (!qryEst1.TemLinha())
         return std::nullopt;
     Produto produto;
     const QVariant texto = qryEst1.Campo(QStringLiteral("Produto"));
-    produto.Texto = texto.isNull() ? QString() : texto.toString();
+    if (!texto.isNull())
+        produto.Texto = sqlServer ? TextoUtf16(texto) : texto.toString();
     produto.Preco = PrecoDoBanco(qryEst1.Campo(QStringLiteral("precovenda")));
     return produto;
 }
 
 std::optional<int> ConsultarNivelUsuario(Consulta& qryTmp, const QString& senha)
 {
-    qryTmp.Abrir(SqlNivel, { senha });
+    qryTmp.Abrir(qryTmp.SqlServer() ? SqlNivelSqlServer : SqlNivel, { senha });
     if (!qryTmp.TemLinha())
         return std::nullopt;
     return NivelDoBanco(qryTmp.Campo(0));
@@ -37,7 +61,7 @@ std::optional<int> ConsultarNivelUsuario(Consulta& qryTmp, const QString& senha)
 
 std::optional<QByteArray> ConsultarLogotipo(Consulta& qryTmp)
 {
-    qryTmp.Abrir(SqlLogotipo, { QStringLiteral("LOGOTIPO") });
+    qryTmp.Abrir(qryTmp.SqlServer() ? SqlLogotipoSqlServer : SqlLogotipo, { QStringLiteral("LOGOTIPO") });
     if (!qryTmp.TemLinha())
         return std::nullopt;
     const QVariant imagem = qryTmp.Campo(0);

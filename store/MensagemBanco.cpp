@@ -3,7 +3,6 @@
 #include "comum/Erro.h"
 
 #include <QSqlError>
-#include <QUrl>
 
 QString MensagemDoBanco(const QSqlError& erro)
 {
@@ -12,17 +11,4 @@ QString MensagemDoBanco(const QSqlError& erro)
         return doBanco;
     const QString doDriver = Aparado(erro.driverText());
     return doDriver.isEmpty() ? QStringLiteral("Erro desconhecido do banco de dados") : doDriver;
-}
-
-QString SemSenha(const QString& mensagem, const QString& senha)
-{
-    if (senha.isEmpty())
-        return mensagem;
-    const QString mascara = QStringLiteral("****");
-    QString texto = mensagem;
-    texto.replace(senha, mascara);
-    // As written into the connection string, and percent-encoded as some drivers print it.
-    texto.replace(QString(senha).replace(QLatin1Char('}'), QLatin1String("}}")), mascara);
-    texto.replace(QString::fromLatin1(QUrl::toPercentEncoding(senha)), mascara, Qt::CaseInsensitive);
-    return texto;
 }

@@ -4,6 +4,7 @@
 #include "store/ListaParametros.h"
 
 #include <QList>
+#include <QSysInfo>
 
 #include <algorithm>
 
@@ -88,6 +89,70 @@ void AdicionarServidor(QList<Atributo>& atributos, const QString& servidor, Fami
     atributos.append({ QStringLiteral("Port"), servidor.mid(virgula + 1), parametro });
 }
 
+// FreeTDS left to "auto" falls back, after a login time-out, to a protocol that sends the password in
+// clear and then never gives up; naming a version of the 7 family keeps the login bounded and scrambled.
+QString VersaoTds(const ListaParametros& parametros)
+{
+    const QString nome = QStringLiteral("TDS_Version");
+    if (!parametros.Contem(nome))
+        return QStringLiteral("7.4");
+    const QString versao = parametros.Valor(nome);
+    static const QStringList aceitas = { QStringLiteral("7.0"), QStringLiteral("7.1"), QStringLiteral("7.2"),
+        QStringLiteral("7.3"), QStringLiteral("7.4") };
+    if (!aceitas.contains(versao))
+        throw ErroAplicacao(QStringLiteral("TDS_Version inválida: \"%1\" (use de 7.0 a 7.4)").arg(versao));
+    return versao;
+}
+
+// The parameters the station reads or turns into attributes of its own.
+bool DaEstacao(const QString& nome)
+{
+    static const QStringList nomes = { QStringLiteral("DriverID"), QStringLiteral("ODBCDriver"),
+        QStringLiteral("Server"), QStringLiteral("Database"), QStringLiteral("User_name"), Senha,
+        QStringLiteral("OSAuthent"), QStringLiteral("MARS"), QStringLiteral("LoginTimeout"),
+        QStringLiteral("QueryTimeout"), QStringLiteral("TDS_Version") };
+    return nomes.contains(nome, Qt::CaseInsensitive);
+}
+
+// A name goes into the connection string bare: only letters, digits, "_" and spaces can.
+void ConferirNome(const QString& nome)
+{
+    const bool valido = std::all_of(nome.cbegin(), nome.cend(), [](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || c == QLatin1Char('_') || c == QLatin1Char(' ');
+    });
+    if (!valido)
+        throw ErroAplicacao(QStringLiteral("Nome de atributo de conexão inválido: \"%1\"").arg(nome));
+}
+
+// Every other line of a stored definition goes to the driver as written, once per name (the first).
+void AdicionarRepassados(QList<Atributo>& atributos, const ListaParametros& parametros)
+{
+    QStringList vistos;
+    for (const QString& linha : parametros.Linhas()) {
+        const qsizetype igual = linha.indexOf(QLatin1Char('='));
+        const QString nome = linha.left(igual).trimmed();
+        if (igual < 0 || nome.isEmpty() || DaEstacao(nome) || vistos.contains(nome, Qt::CaseInsensitive))
+            continue;
+        ConferirNome(nome);
+        vistos.append(nome);
+        atributos.append({ nome, parametros.Valor(nome), nome });
+    }
+}
+
+// Who is logged in, for the server's administrator, unless the definition says; and for FreeTDS the
+// client charset of the text Qt hands over, UTF-8, which the locale would otherwise decide.
+void AdicionarIdentidade(QList<Atributo>& atributos, const ListaParametros& parametros, FamiliaDriver familia)
+{
+    const std::pair<QString, QString> padroes[] = { { QStringLiteral("APP"), QStringLiteral("Vitrix") },
+        { QStringLiteral("WSID"), QSysInfo::machineHostName() },
+        { QStringLiteral("ClientCharset"),
+            familia == FamiliaDriver::FreeTds ? QStringLiteral("UTF-8") : QString() } };
+    for (const auto& [nome, valor] : padroes) {
+        if (!valor.isEmpty() && !parametros.Contem(nome))
+            atributos.append({ nome, valor, nome });
+    }
+}
+
 QList<Atributo> Atributos(const ListaParametros& parametros, FamiliaDriver familia)
 {
     QList<Atributo> atributos;
@@ -109,7 +174,18 @@ QList<Atributo> Atributos(const ListaParametros& parametros, FamiliaDriver famil
     if (Sim(parametros.Valor(QStringLiteral("MARS"))))
         atributos.append(
             { QStringLiteral("MARS_Connection"), QStringLiteral("Yes"), QStringLiteral("MARS") });
+    if (familia == FamiliaDriver::FreeTds)
+        atributos.append(
+            { QStringLiteral("TDS_Version"), VersaoTds(parametros), QStringLiteral("TDS_Version") });
+    AdicionarIdentidade(atributos, parametros, familia);
     return atributos;
+}
+
+bool SoAlgarismos(const QString& texto)
+{
+    return !texto.isEmpty() && std::all_of(texto.cbegin(), texto.cend(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
 }
 
 } // namespace
@@ -121,24 +197,35 @@ QString StringOdbcSqlServer(const ListaParametros& parametros)
         driver = QStringLiteral("FreeTDS");
     const FamiliaDriver familia = Familia(driver);
     QString texto = QStringLiteral("DRIVER=") + EntreChaves(driver) + QLatin1Char(';');
-    for (const Atributo& atributo : Atributos(parametros, familia))
+    QList<Atributo> atributos = Atributos(parametros, familia);
+    AdicionarRepassados(atributos, parametros);
+    for (const Atributo& atributo : atributos)
         texto
             += atributo.Nome + QLatin1Char('=') + ValorEscrito(atributo, familia, driver) + QLatin1Char(';');
     return texto;
 }
 
+uint SegundosOdbc(const ListaParametros& parametros, const QString& nome)
+{
+    if (!parametros.Contem(nome))
+        return 15;
+    const QString segundos = parametros.Valor(nome);
+    bool numero = false;
+    const uint valor = segundos.toUInt(&numero);
+    if (!numero || !SoAlgarismos(segundos))
+        throw ErroAplicacao(QStringLiteral("%1 inválido: \"%2\"").arg(nome, segundos));
+    return int(valor);
+}
+
 QString OpcoesOdbc(const ListaParametros& parametros)
 {
-    QString segundos = QStringLiteral("15");
-    if (parametros.Contem(QStringLiteral("LoginTimeout"))) {
-        segundos = parametros.Valor(QStringLiteral("LoginTimeout"));
-        bool numero = false;
-        segundos.toUInt(&numero);
-        const bool soAlgarismos = !segundos.isEmpty()
-            && std::all_of(
-                segundos.cbegin(), segundos.cend(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
-        if (!numero || !soAlgarismos)
-            throw ErroAplicacao(QStringLiteral("LoginTimeout inválido: \"%1\"").arg(segundos));
-    }
-    return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=") + segundos;
+    return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=")
+        + QString::number(SegundosOdbc(parametros, QStringLiteral("LoginTimeout")));
+}
+
+bool DialetoSqlServer(const ListaParametros& parametros)
+{
+    return parametros.Valor(QStringLiteral("DriverID")).compare(QLatin1String("MSSQL"), Qt::CaseInsensitive)
+        == 0
+        && Familia(parametros.Valor(QStringLiteral("ODBCDriver"))) != FamiliaDriver::PostgreSql;
 }

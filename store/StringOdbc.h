@@ -5,11 +5,19 @@
 class ListaParametros;
 
 // The ODBC connection string for SQL Server from the connection's parameters: FreeTDS unless
-// ODBCDriver names another driver. Ends with ";" (through Qt 6.4 the last value would otherwise
+// ODBCDriver names another driver; for FreeTDS always with a protocol version, 7.4 unless TDS_Version
+// names another of the 7 family. Ends with ";" (through Qt 6.4 the last value would otherwise
 // reach the driver with a NUL after it). Throws ErroAplicacao, never with the password in it, for a
 // value that the driver could not be given intact.
 QString StringOdbcSqlServer(const ListaParametros& parametros);
 
-// Qt's connect options for QODBC: ODBC 3 behaviour and the login time-out, 15 s unless LoginTimeout
-// gives other whole seconds.
+// A time-out in whole seconds from the parameter of that name (LoginTimeout, QueryTimeout): 15 when the
+// parameter is absent, 0 for no limit. Throws ErroAplicacao for anything but plain digits.
+uint SegundosOdbc(const ListaParametros& parametros, const QString& nome);
+
+// Qt's connect options for QODBC: ODBC 3 behaviour and the login time-out (LoginTimeout).
 QString OpcoesOdbc(const ListaParametros& parametros);
+
+// Whether the connection's server speaks SQL Server's dialect: DriverID=MSSQL through any ODBC driver
+// but PostgreSQL's (which the tests put in its place).
+bool DialetoSqlServer(const ListaParametros& parametros);

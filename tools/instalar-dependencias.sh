@@ -6,7 +6,7 @@
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
-    qt6-image-formats-plugins qt6-qpa-plugins unixodbc tdsodbc fonts-dejavu-core libsqlite3-dev
+    qt6-image-formats-plugins qt6-qpa-plugins unixodbc unixodbc-dev tdsodbc fonts-dejavu-core libsqlite3-dev
     libicu-dev qt6-multimedia-dev libqt6multimedia6 libespeak-ng-dev libespeak-ng1 espeak-ng-data)
 if [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr

@@ -39,7 +39,9 @@ void TesteConfiguracao::LerArquivoConfiguracao_completa()
                       "Espera=0x1E\r\n"
                       "Logotipo=C:\\Loja\\logo.png\r\n"
                       "Voz=1\r\n"
-                      "Bip=1\r\n");
+                      "Bip=1\r\n"
+
+                      "Reconectar=1\r\n");
 
     const Configuracao configuracao = LerArquivoConfiguracao(PastaDaConfiguracao());
 
@@ -53,6 +55,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_completa()
     QCOMPARE(configuracao.Logotipo, u"C:\\Loja\\logo.png"_s);
     QCOMPARE(configuracao.Voz, true);
     QCOMPARE(configuracao.Bip, true);
+    QCOMPARE(configuracao.Reconectar, true);
 }
 
 void TesteConfiguracao::LerArquivoConfiguracao_semArquivo()
@@ -71,13 +74,14 @@ void TesteConfiguracao::LerArquivoConfiguracao_semArquivo()
     QCOMPARE(configuracao.Logotipo, QString());
     QCOMPARE(configuracao.Voz, false);
     QCOMPARE(configuracao.Bip, false);
+    QCOMPARE(configuracao.Reconectar, false);
 }
 
 void TesteConfiguracao::LerArquivoConfiguracao_chavesNaSecaoErrada()
 {
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni("[Vitrix]\nServidor=S\nOSAuthent=1\n"
-                      "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\n");
+                      "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\nReconectar=1\n");
 
     const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
 
@@ -86,6 +90,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_chavesNaSecaoErrada()
     QCOMPARE(configuracao.AceitaQualquerCodigo, true);
     QCOMPARE(configuracao.Espera, 0);
     QCOMPARE(configuracao.Logotipo, QString());
+    QCOMPARE(configuracao.Reconectar, false);
 }
 
 void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo_data()
@@ -93,12 +98,17 @@ void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo_data()
     QTest::addColumn<QByteArray>("secaoVitrix");
     QTest::addColumn<bool>("aceitaQualquerCodigo");
     QTest::addColumn<bool>("usaAutenticacaoWindows");
+    QTest::addColumn<bool>("reconectar");
 
-    QTest::newRow("sem as chaves") << QByteArray("Espera=5\n") << true << false;
-    QTest::newRow("1") << QByteArray("SomenteCodigoBarras=1\nOSAuthent=1\n") << false << true;
-    QTest::newRow("-1") << QByteArray("SomenteCodigoBarras=-1\nOSAuthent=-1\n") << false << true;
-    QTest::newRow("0") << QByteArray("SomenteCodigoBarras=0\nOSAuthent=0\n") << true << false;
-    QTest::newRow("palavras") << QByteArray("SomenteCodigoBarras=Yes\nOSAuthent=True\n") << true << false;
+    QTest::newRow("sem as chaves") << QByteArray("Espera=5\n") << true << false << false;
+    QTest::newRow("1") << QByteArray("SomenteCodigoBarras=1\nOSAuthent=1\nReconectar=1\n") << false << true
+                       << true;
+    QTest::newRow("-1") << QByteArray("SomenteCodigoBarras=-1\nOSAuthent=-1\nReconectar=-1\n") << false
+                        << true << true;
+    QTest::newRow("0") << QByteArray("SomenteCodigoBarras=0\nOSAuthent=0\nReconectar=0\n") << true << false
+                       << false;
+    QTest::newRow("palavras") << QByteArray("SomenteCodigoBarras=Yes\nOSAuthent=True\nReconectar=True\n")
+                              << true << false << false;
 }
 
 void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo()
@@ -106,6 +116,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo()
     QFETCH(QByteArray, secaoVitrix);
     QFETCH(bool, aceitaQualquerCodigo);
     QFETCH(bool, usaAutenticacaoWindows);
+    QFETCH(bool, reconectar);
     PastaConfiguracaoTeste pasta;
     // OSAuthent belongs to the other section: the same lines serve both reads.
     pasta.EscreverIni("[SQL Server]\n" + secaoVitrix + "[Vitrix]\n" + secaoVitrix);
@@ -114,6 +125,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo()
 
     QCOMPARE(configuracao.AceitaQualquerCodigo, aceitaQualquerCodigo);
     QCOMPARE(configuracao.UsaAutenticacaoWindows, usaAutenticacaoWindows);
+    QCOMPARE(configuracao.Reconectar, reconectar);
 }
 
 void TesteConfiguracao::LerArquivoConfiguracao_som_data()

@@ -68,8 +68,6 @@ private slots:
     void Abrir_freeTdsPortaFechada();
     void Abrir_freeTdsRecebeOsValoresIntactos();
     void Destrutor_removeConexao();
-    void SemSenha_data();
-    void SemSenha();
 };
 
 void TesteConexao::TextoConexao_data()
@@ -286,26 +284,6 @@ void TesteConexao::Destrutor_removeConexao()
         QCOMPARE(QSqlDatabase::connectionNames().size(), antes.size() + 1);
     }
     QCOMPARE(QSqlDatabase::connectionNames(), antes);
-}
-
-void TesteConexao::SemSenha_data()
-{
-    QTest::addColumn<QString>("mensagem");
-    QTest::addColumn<QString>("senha");
-    QTest::addColumn<QString>("esperada");
-
-    QTest::newRow("como está") << u"login failed: PWD=ab}c;x"_s << u"ab}c"_s << u"login failed: PWD=****;x"_s;
-    QTest::newRow("chaves dobradas") << u"PWD={ab}}c};"_s << u"ab}c"_s << u"PWD={****};"_s;
-    QTest::newRow("codificada") << u"PWD=ab%7dc%3b"_s << u"ab}c;"_s << u"PWD=****"_s;
-    QTest::newRow("senha vazia") << u"PWD=;"_s << QString() << u"PWD=;"_s;
-}
-
-void TesteConexao::SemSenha()
-{
-    QFETCH(QString, mensagem);
-    QFETCH(QString, senha);
-    QFETCH(QString, esperada);
-    QCOMPARE(::SemSenha(mensagem, senha), esperada);
 }
 
 QTEST_GUILESS_MAIN(TesteConexao)

@@ -2,6 +2,7 @@
 #include "store/ListaParametros.h"
 #include "store/StringOdbc.h"
 
+#include <QSysInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -28,7 +29,24 @@ private slots:
     void StringOdbcSqlServer_recusas();
     void OpcoesOdbc_data();
     void OpcoesOdbc();
+    void SegundosOdbc_data();
+    void SegundosOdbc();
 };
+
+namespace {
+
+// What the station names for every SQL Server driver, and for FreeTDS the charset of Qt's text.
+QString Identidade()
+{
+    return u"APP={Vitrix};WSID={"_s + QSysInfo::machineHostName() + u"};"_s;
+}
+
+QString DoFreeTds()
+{
+    return Identidade() + u"ClientCharset={UTF-8};"_s;
+}
+
+} // namespace
 
 void TesteStringOdbc::StringOdbcSqlServer_data()
 {
@@ -38,29 +56,53 @@ void TesteStringOdbc::StringOdbcSqlServer_data()
     QTest::newRow("estação, FreeTDS")
         << QStringList { u"Server=srv"_s, u"Database=loja"_s, u"User_name=sa"_s, u"Password=x"_s,
                u"DriverID=MSSQL"_s, u"MARS=Yes"_s }
-        << u"DRIVER={FreeTDS};Server={srv};Database={loja};UID={sa};PWD={x};MARS_Connection={Yes};"_s;
+        << u"DRIVER={FreeTDS};Server={srv};Database={loja};UID={sa};PWD={x};MARS_Connection={Yes};"
+           "TDS_Version={7.4};"_s
+            + DoFreeTds();
     QTest::newRow("host,porta") << QStringList { u"Server=10.0.0.5,1444"_s }
-                                << u"DRIVER={FreeTDS};Server={10.0.0.5};Port={1444};"_s;
+                                << u"DRIVER={FreeTDS};Server={10.0.0.5};Port={1444};TDS_Version={7.4};"_s
+            + DoFreeTds();
     QTest::newRow("instância") << QStringList { u"Server=srv\\SQLEXPRESS"_s }
-                               << u"DRIVER={FreeTDS};Server={srv\\SQLEXPRESS};"_s;
-    QTest::newRow("; } e = no FreeTDS") << QStringList { u"Database=a;b"_s, u"User_name=u}v"_s,
-        u"Password=p=q}"_s } << u"DRIVER={FreeTDS};Database={a;b};UID={u}v};PWD={p=q}};"_s;
-    QTest::newRow("OSAuthent") << QStringList { u"Server=srv"_s, u"Database=loja"_s, u"OSAuthent=yes"_s,
-        u"MARS=No"_s } << u"DRIVER={FreeTDS};Server={srv};Database={loja};Trusted_Connection={Yes};"_s;
-    QTest::newRow("OSAuthent com login") << QStringList { u"Server=srv"_s, u"User_name=u"_s, u"Password=p"_s,
-        u"OSAuthent=Yes"_s } << u"DRIVER={FreeTDS};Server={srv};UID={u};PWD={p};Trusted_Connection={Yes};"_s;
+                               << u"DRIVER={FreeTDS};Server={srv\\SQLEXPRESS};TDS_Version={7.4};"_s
+            + DoFreeTds();
+    QTest::newRow("; } e = no FreeTDS")
+        << QStringList { u"Database=a;b"_s, u"User_name=u}v"_s, u"Password=p=q}"_s }
+        << u"DRIVER={FreeTDS};Database={a;b};UID={u}v};PWD={p=q}};TDS_Version={7.4};"_s + DoFreeTds();
+    QTest::newRow("OSAuthent")
+        << QStringList { u"Server=srv"_s, u"Database=loja"_s, u"OSAuthent=yes"_s, u"MARS=No"_s }
+        << u"DRIVER={FreeTDS};Server={srv};Database={loja};Trusted_Connection={Yes};TDS_Version={7.4};"_s
+            + DoFreeTds();
+    QTest::newRow("OSAuthent com login")
+        << QStringList { u"Server=srv"_s, u"User_name=u"_s, u"Password=p"_s, u"OSAuthent=Yes"_s }
+        << u"DRIVER={FreeTDS};Server={srv};UID={u};PWD={p};Trusted_Connection={Yes};TDS_Version={7.4};"_s
+            + DoFreeTds();
     QTest::newRow("primeira linha vale") << QStringList { u"Server=a"_s, u"server=b"_s,
-        u"ODBCDriver=FreeTDS"_s } << u"DRIVER={FreeTDS};Server={a};"_s;
+        u"ODBCDriver=FreeTDS"_s } << u"DRIVER={FreeTDS};Server={a};TDS_Version={7.4};"_s + DoFreeTds();
     QTest::newRow("driver da Microsoft")
         << QStringList { u"ODBCDriver=ODBC Driver 18 for SQL Server"_s, u"Server=srv,1444"_s,
                u"Password=a};b"_s, u"OSAuthent=Yes"_s, u"MARS=Yes"_s }
         << u"DRIVER={ODBC Driver 18 for SQL Server};Server={srv,1444};PWD={a}};b};Trusted_Connection={Yes};"
-           "MARS_Connection={Yes};"_s;
+           "MARS_Connection={Yes};"_s
+            + Identidade();
     QTest::newRow("PostgreSQL") << QStringList {
         u"ODBCDriver=PostgreSQL Unicode"_s, u"Server=127.0.0.1,5433"_s, u"Database=loja"_s,
         u"User_name=postgres"_s, u"Password=S{e}n;h=a"_s, u"OSAuthent=Yes"_s, u"MARS=Yes"_s
     } << u"DRIVER={PostgreSQL Unicode};Server=127.0.0.1;Port=5433;Database=loja;UID=postgres;PWD={S{e}}n;h=a};"_s;
-    QTest::newRow("nada") << QStringList() << u"DRIVER={FreeTDS};"_s;
+    QTest::newRow("nada") << QStringList() << u"DRIVER={FreeTDS};TDS_Version={7.4};"_s + DoFreeTds();
+    QTest::newRow("TDS_Version guardada") << QStringList { u"Server=srv"_s, u"tds_version=7.2"_s,
+        u"TDS_Version=7.4"_s } << u"DRIVER={FreeTDS};Server={srv};TDS_Version={7.2};"_s + DoFreeTds();
+    QTest::newRow("atributos repassados")
+        << QStringList { u"Server=srv"_s, u"Encrypt=require"_s, u"ClientCharset=ISO-8859-1"_s,
+               u"TDS_Version=7.2"_s, u"port=1444"_s, u"APP=Caixa 3"_s, u"encrypt=off"_s, u"QueryTimeout=4"_s,
+               u"LoginTimeout=2"_s, u"DriverID=MSSQL"_s }
+        << u"DRIVER={FreeTDS};Server={srv};TDS_Version={7.2};WSID={"_s + QSysInfo::machineHostName()
+            + u"};Encrypt={require};ClientCharset={ISO-8859-1};port={1444};APP={Caixa 3};"_s;
+    QTest::newRow("atributo repassado com ; e }")
+        << QStringList { u"Encrypt=a;b}"_s }
+        << u"DRIVER={FreeTDS};TDS_Version={7.4};"_s + DoFreeTds() + u"Encrypt={a;b}};"_s;
+    QTest::newRow("TDS_Version só no FreeTDS") << QStringList {
+        u"ODBCDriver=ODBC Driver 18 for SQL Server"_s, u"Server=srv"_s, u"TDS_Version=7.2"_s
+    } << u"DRIVER={ODBC Driver 18 for SQL Server};Server={srv};"_s + Identidade();
 }
 
 void TesteStringOdbc::StringOdbcSqlServer()
@@ -90,6 +132,16 @@ void TesteStringOdbc::StringOdbcSqlServer_recusas_data()
     QTest::newRow("; fora da senha no PostgreSQL") << QStringList {
         u"ODBCDriver=PostgreSQL Unicode"_s, u"Database=a;b"_s
     } << u"O valor de Database contém \";\" ou começa com \"{\", que o driver PostgreSQL Unicode não aceita"_s;
+    QTest::newRow("atributo repassado com };")
+        << QStringList { u"Encrypt=a};b"_s }
+        << u"O valor de Encrypt contém \"};\", que o driver FreeTDS não aceita"_s;
+    QTest::newRow("nome de atributo com {")
+        << QStringList { u"Encr{ypt=1"_s } << u"Nome de atributo de conexão inválido: \"Encr{ypt\""_s;
+    // "auto" and the versions before 7 fall back to a login that carries the password in clear.
+    for (const QString& versao : { u"auto"_s, u"5.0"_s, u"4.2"_s, u"8.0"_s, u"7"_s, u" 7.4"_s, u""_s })
+        QTest::newRow(qPrintable(u"TDS_Version "_s + versao))
+            << QStringList { u"Server=srv"_s, u"TDS_Version="_s + versao }
+            << u"TDS_Version inválida: \""_s + versao + u"\" (use de 7.0 a 7.4)"_s;
 }
 
 void TesteStringOdbc::StringOdbcSqlServer_recusas()
@@ -130,6 +182,36 @@ void TesteStringOdbc::OpcoesOdbc()
         QVERIFY_THROWS_EXCEPTION(ErroAplicacao, ::OpcoesOdbc(Parametros(linhas)));
     else
         QCOMPARE(::OpcoesOdbc(Parametros(linhas)), esperadas);
+}
+
+void TesteStringOdbc::SegundosOdbc_data()
+{
+    QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<uint>("segundos");
+    QTest::addColumn<QString>("mensagem");
+
+    QTest::newRow("padrão") << QStringList { u"LoginTimeout=3"_s } << 15u << QString();
+    QTest::newRow("QueryTimeout") << QStringList { u"querytimeout=2"_s, u"QueryTimeout=9"_s } << 2u
+                                  << QString();
+    QTest::newRow("zero espera sem limite") << QStringList { u"QueryTimeout=0"_s } << 0u << QString();
+    QTest::newRow("vazio") << QStringList { u"QueryTimeout="_s } << 0u << u"QueryTimeout inválido: \"\""_s;
+    QTest::newRow("unidade") << QStringList { u"QueryTimeout=15s"_s } << 0u
+                             << u"QueryTimeout inválido: \"15s\""_s;
+    QTest::newRow("negativo") << QStringList { u"QueryTimeout=-1"_s } << 0u
+                              << u"QueryTimeout inválido: \"-1\""_s;
+}
+
+void TesteStringOdbc::SegundosOdbc()
+{
+    QFETCH(QStringList, linhas);
+    QFETCH(uint, segundos);
+    QFETCH(QString, mensagem);
+    try {
+        QCOMPARE(::SegundosOdbc(Parametros(linhas), u"QueryTimeout"_s), segundos);
+        QVERIFY2(mensagem.isEmpty(), "aceitou");
+    } catch (const ErroAplicacao& erro) {
+        QCOMPARE(erro.Mensagem(), mensagem);
+    }
 }
 
 QTEST_GUILESS_MAIN(TesteStringOdbc)

@@ -1,0 +1,275 @@
+#include "app/Temporizador.h"
+#include "tests/support/JanelaTeste.h"
+#include "tests/support/MainTeste.h"
+#include "tests/support/tds/ServidorTds.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Senha = u"segredo"_s;
+const QString Produto = u"7891000100103"_s;
+constexpr int EsperaLogin = 2;
+constexpr int EsperaConsulta = 2;
+
+enum class FalhaInicio { SilencioAoAceitar, SilencioAposPreLogin, SenhaErrada, BancoDesconhecido };
+enum class Queda { Derrubada, DerrubadaEVolta };
+
+void PrepararServidor(ServidorTds& servidor)
+{
+    TabelaSql produtos = TabelaProdutos();
+    produtos.Linhas
+        = { { Produto, u"LEITE INTEGRAL 1L"_s, u"4.9900"_s }, { u"96385074"_s, u"SAL 1KG"_s, u"2.5000"_s } };
+    servidor.DefinirTabela(produtos);
+    TabelaSql usuarios = TabelaUsuarios();
+    usuarios.Linhas = { { u"gerente"_s, 3 } };
+    servidor.DefinirTabela(usuarios);
+    servidor.DefinirTabela(TabelaArquivos());
+}
+
+// The station's configuration naming the stand-in, with short time-outs so that the faults end soon.
+void Configurar(
+    JanelaTeste& janela, const ServidorTds& servidor, bool reconectar, const QStringList& trocas = {})
+{
+    QStringList linhas = servidor.LinhasConexao();
+    linhas << u"LoginTimeout=%1"_s.arg(EsperaLogin) << u"QueryTimeout=%1"_s.arg(EsperaConsulta);
+    for (const QString& troca : trocas)
+        linhas.replaceInStrings(QRegularExpression(u"^"_s + troca.section(u'=', 0, 0) + u"=.*"_s), troca);
+    janela.Configurar(linhas, reconectar ? "Reconectar=1\r\n" : "Reconectar=0\r\n");
+}
+
+} // namespace
+
+// The station against a SQL Server that fails, through Qt's ODBC driver and FreeTDS: each fault ends in
+// the driver's message within its time-out, the screen as the failure rules leave it, and the password
+// never on the wire in clear.
+class TesteFalhasServidor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void falhaNoInicio_data();
+    void falhaNoInicio();
+    void consultaEstagnada_data();
+    void consultaEstagnada();
+    void conexaoPerdida_data();
+    void conexaoPerdida();
+    void senhaNaCaixa_data();
+    void senhaNaCaixa();
+};
+
+void TesteFalhasServidor::falhaNoInicio_data()
+{
+    QTest::addColumn<FalhaInicio>("falha");
+    QTest::addColumn<QString>("mensagem");
+    QTest::addColumn<int>("limiteMs");
+
+    const QString tempoEsgotado
+        = u"[FreeTDS][SQL Server]Timeout expired [FreeTDS][SQL Server]Unable to connect to data source"_s;
+    QTest::newRow("silêncio ao aceitar")
+        << FalhaInicio::SilencioAoAceitar << tempoEsgotado << (EsperaLogin + 2) * 1000;
+    QTest::newRow("silêncio após o pre-login")
+        << FalhaInicio::SilencioAposPreLogin << tempoEsgotado << (EsperaLogin + 2) * 1000;
+    QTest::newRow("senha errada") << FalhaInicio::SenhaErrada
+                                  << u"[FreeTDS][SQL Server]Login failed for user 'vitrix'. "
+                                     "[FreeTDS][SQL Server]Unable to connect to data source"_s
+                                  << 2000;
+    QTest::newRow("banco desconhecido")
+        << FalhaInicio::BancoDesconhecido
+        << u"[FreeTDS][SQL Server]Login failed for user 'vitrix'. "
+           "[FreeTDS][SQL Server]Cannot open database \"matriz\" requested by the "
+           "login. The login failed. [FreeTDS][SQL Server]Unable to connect to data "
+           "source"_s
+        << 2000;
+}
+
+void TesteFalhasServidor::falhaNoInicio()
+{
+    QFETCH(FalhaInicio, falha);
+    QFETCH(int, limiteMs);
+    ServidorTds servidor;
+    PrepararServidor(servidor);
+    JanelaTeste janela;
+    switch (falha) {
+    case FalhaInicio::SilencioAoAceitar:
+        servidor.SilenciarAoAceitar();
+        Configurar(janela, servidor, false);
+        break;
+    case FalhaInicio::SilencioAposPreLogin:
+        servidor.SilenciarAposPreLogin();
+        Configurar(janela, servidor, false);
+        break;
+    case FalhaInicio::SenhaErrada:
+        Configurar(janela, servidor, false, { u"Password=outra"_s });
+        break;
+    case FalhaInicio::BancoDesconhecido:
+        Configurar(janela, servidor, false, { u"Database=matriz"_s });
+        break;
+    }
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(!janela.Abrir());
+    const qint64 decorridos = relogio.elapsed();
+    qInfo("%s: %lld ms", QTest::currentDataTag(), decorridos);
+    QVERIFY2(decorridos <= limiteMs, qPrintable(u"%1 ms"_s.arg(decorridos)));
+    QTEST(janela.Dialogos.ErrosFatais.value(0), "mensagem");
+    QCOMPARE(janela.Dialogos.ErrosFatais.size(), 1);
+    QCOMPARE(janela->LabelPasseProduto->text(), u"Passe o produto"_s);
+    QVERIFY(!servidor.RecebeuEmClaro(Senha));
+    QVERIFY(!servidor.RecebeuEmClaro(u"outra"_s));
+}
+
+void TesteFalhasServidor::consultaEstagnada_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<QString>("mensagem");
+
+    const QString tempoEsgotado
+        = u"[FreeTDS][SQL Server]Timeout expired [FreeTDS][SQL Server]Operation was cancelled."_s;
+    QTest::newRow("leitura") << u"tabest1"_s << tempoEsgotado;
+    QTest::newRow("acesso") << u"tabuser"_s << tempoEsgotado;
+}
+
+// The server holds the answer far beyond the query time-out: the driver's error, and the station goes on.
+void TesteFalhasServidor::consultaEstagnada()
+{
+    QFETCH(QString, tabela);
+    ServidorTds servidor;
+    PrepararServidor(servidor);
+    JanelaTeste janela;
+    // Reconectar on: a time-out is a failed query, not a lost connection, so nothing is reopened.
+    Configurar(janela, servidor, true);
+    QVERIFY2(janela.Abrir(), qPrintable(janela.Dialogos.ErrosFatais.join(u'|')));
+    VisaoJanela& tela = *janela;
+    servidor.EstagnarConsultas(60, tabela);
+
+    QElapsedTimer relogio;
+    relogio.start();
+    if (tabela == u"tabest1"_s) {
+        janela.Escanear(Produto);
+    } else {
+        janela.Dialogos.RespostasTexto.enqueue({ true, u"gerente"_s });
+        janela.Tecla(Qt::Key_K, u"\x0b"_s, Qt::ControlModifier);
+    }
+    const qint64 decorridos = relogio.elapsed();
+    qInfo("%s: %lld ms", QTest::currentDataTag(), decorridos);
+    QVERIFY2(decorridos <= (EsperaConsulta + 2) * 1000, qPrintable(u"%1 ms"_s.arg(decorridos)));
+    QCOMPARE(janela.Dialogos.Erros.size(), 1);
+    QTEST(janela.Dialogos.Erros.value(0), "mensagem");
+    QCOMPARE(tela.Linhas().Quantidade(), 0);
+    QVERIFY(tela.CodigoDigitado.isEmpty());
+    QCOMPARE(tela.LabelPasseProduto->text(), u"Passe o produto"_s);
+    QVERIFY(!tela.LabelPasseProduto->isHidden());
+    QCOMPARE(tela.TimerPasse->Ligado(), tabela == u"tabest1"_s);
+    QVERIFY(!tela.TimerMensagem->Ligado());
+    QVERIFY(janela.Dialogos.FiltrosPedidos.isEmpty());
+
+    // The station goes on over the same connection once the server answers again.
+    servidor.EstagnarConsultas(0);
+    janela.Escanear(Produto);
+    QCOMPARE(tela.Linhas().Quantidade(), 1);
+    QCOMPARE(janela.Dialogos.Erros.size(), 1);
+    QCOMPARE(servidor.Conexoes().size(), 1);
+    QVERIFY(!servidor.RecebeuEmClaro(Senha));
+}
+
+void TesteFalhasServidor::conexaoPerdida_data()
+{
+    QTest::addColumn<Queda>("queda");
+    QTest::addColumn<bool>("reconectar");
+    QTest::addColumn<QStringList>("erros"); // the boxes, one per scan after the drop
+    QTest::addColumn<QList<int>>("linhas"); // rows after each of those scans
+    QTest::addColumn<int>("conexoes");
+
+    // The first failure is the prepared lookup meeting the dropped socket, which FreeTDS reports
+    // without a cause of its own; later ones find the connection dead.
+    const QString escrita = u"[FreeTDS][SQL Server]Unknown error."_s;
+    const QString perdida = u"[FreeTDS][SQL Server]Communication link failure."_s;
+    const QString recusada
+        = u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does "
+          "not exist [FreeTDS][SQL Server]Unable to connect to data source."_s;
+    QTest::newRow("derrubada") << Queda::Derrubada << false << QStringList { escrita, perdida, perdida }
+                               << QList<int> { 1, 1, 1 } << 1;
+    QTest::newRow("derrubada, Reconectar")
+        << Queda::Derrubada << true << QStringList { escrita } << QList<int> { 1, 2, 3 } << 2;
+    QTest::newRow("de volta") << Queda::DerrubadaEVolta << false << QStringList { escrita, perdida, perdida }
+                              << QList<int> { 1, 1, 1 } << 1;
+    QTest::newRow("de volta, Reconectar")
+        << Queda::DerrubadaEVolta << true << QStringList { escrita, recusada } << QList<int> { 1, 1, 2 } << 2;
+}
+
+// A good scan, then the server drops the connection; "de volta": it refuses new ones until the second
+// scan has been tried, then comes back.
+void TesteFalhasServidor::conexaoPerdida()
+{
+    QFETCH(Queda, queda);
+    QFETCH(bool, reconectar);
+    QFETCH(QList<int>, linhas);
+    ServidorTds servidor;
+    PrepararServidor(servidor);
+    JanelaTeste janela;
+    Configurar(janela, servidor, reconectar);
+    QVERIFY2(janela.Abrir(), qPrintable(janela.Dialogos.ErrosFatais.join(u'|')));
+    VisaoJanela& tela = *janela;
+    janela.Escanear(Produto);
+    QCOMPARE(tela.Linhas().Quantidade(), 1);
+
+    servidor.DerrubarConexoes();
+    if (queda == Queda::DerrubadaEVolta)
+        servidor.RecusarConexoes();
+    for (int vez = 0; vez < linhas.size(); ++vez) {
+        if (vez == 2 && queda == Queda::DerrubadaEVolta)
+            servidor.Voltar();
+        QElapsedTimer relogio;
+        relogio.start();
+        janela.Escanear(Produto);
+        const qint64 decorridos = relogio.elapsed();
+        qInfo("%s, leitura %d: %lld ms", QTest::currentDataTag(), vez + 1, decorridos);
+        QVERIFY2(decorridos <= (EsperaLogin + 2) * 1000, qPrintable(u"%1 ms"_s.arg(decorridos)));
+        QCOMPARE(tela.Linhas().Quantidade(), linhas.at(vez));
+        QVERIFY(tela.CodigoDigitado.isEmpty());
+    }
+    QTEST(janela.Dialogos.Erros, "erros");
+    QTEST(int(servidor.Conexoes().size()), "conexoes");
+    QVERIFY(janela.Dialogos.ErrosFatais.isEmpty());
+    QVERIFY(!servidor.RecebeuEmClaro(Senha));
+}
+
+// Short and common passwords, and the login name itself, occur inside the driver's own words; the box
+// shows those words intact.
+void TesteFalhasServidor::senhaNaCaixa_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<bool>("portaFechada");
+    QTest::addColumn<QString>("mensagem");
+
+    const QString semServidor
+        = u"[FreeTDS][SQL Server]Unable to connect: Adaptive Server is unavailable or does "
+          "not exist [FreeTDS][SQL Server]Unable to connect to data source"_s;
+    const QString recusada = u"[FreeTDS][SQL Server]Login failed for user 'vitrix'. "
+                             "[FreeTDS][SQL Server]Unable to connect to data source"_s;
+    for (const QString& senha : { u"a"_s, u"e"_s, u"sql"_s, u"connect"_s, u"vitrix"_s }) {
+        QTest::newRow(qPrintable(senha + u", porta fechada"_s)) << senha << true << semServidor;
+        QTest::newRow(qPrintable(senha + u", login recusado"_s)) << senha << false << recusada;
+    }
+}
+
+void TesteFalhasServidor::senhaNaCaixa()
+{
+    QFETCH(QString, senha);
+    QFETCH(bool, portaFechada);
+    ServidorTds servidor;
+    JanelaTeste janela;
+    // Port 1 of the loopback is closed: FreeTDS is refused at once. The stand-in expects another password.
+    Configurar(janela, servidor, false,
+        { u"Password="_s + senha, portaFechada ? u"Server=127.0.0.1,1"_s : servidor.LinhasConexao().at(1) });
+    QVERIFY(!janela.Abrir());
+    QCOMPARE(janela.Dialogos.ErrosFatais.size(), 1);
+    QTEST(janela.Dialogos.ErrosFatais.at(0), "mensagem");
+}
+
+VITRIX_TESTE_MAIN(TesteFalhasServidor)
+#include "TesteFalhasServidor.moc"

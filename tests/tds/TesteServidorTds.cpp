@@ -1,0 +1,478 @@
+#include "comum/Erro.h"
+#include "store/ConexaoBanco.h"
+#include "store/Consulta.h"
+#include "store/ConsultasLoja.h"
+#include "tests/support/tds/ServidorTds.h"
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(TipoSql)
+
+namespace {
+
+const QString Codigo = u"7891000100103"_s;
+
+// Opens a connection of its own with the protocol version named, so that a silent server ends in the
+// login time-out rather than in FreeTDS's fallback to older logins.
+class ConexaoDireta {
+public:
+    ConexaoDireta(const ServidorTds& servidor, const QString& senha, const QString& versao = u"7.4"_s)
+        : m_Nome(u"direta_%1"_s.arg(++s_Ultima))
+    {
+        QSqlDatabase banco = QSqlDatabase::addDatabase(u"QODBC"_s, m_Nome);
+        banco.setDatabaseName(u"DRIVER={FreeTDS};Server=127.0.0.1;Port=%1;Database=loja;UID=vitrix;PWD={%2};"
+                              "TDS_Version=%3;"_s.arg(servidor.Porta())
+                                  .arg(senha, versao));
+        banco.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=2"_s);
+    }
+    ~ConexaoDireta()
+    {
+        QSqlDatabase::database(m_Nome, false).close();
+        QSqlDatabase::removeDatabase(m_Nome);
+    }
+    QSqlDatabase Banco() const { return QSqlDatabase::database(m_Nome, false); }
+
+private:
+    static inline int s_Ultima = 0;
+    QString m_Nome;
+};
+
+} // namespace
+
+// The stand-in as the station meets it: Qt's ODBC driver over FreeTDS, mostly through the station's own
+// Conexao and queries.
+class TesteServidorTds : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void ConsultarProduto_pelaConexaoDaEstacao();
+    void Login_recusado_data();
+    void Login_recusado();
+    void Login_registraOsCampos();
+    void LoginAntigo_senhaEmClaroRegistrada();
+    void Texto_tiposDeColuna_data();
+    void Texto_tiposDeColuna();
+    void Preco_tiposDeColuna_data();
+    void Preco_tiposDeColuna();
+    void Nivel_tiposDeColuna_data();
+    void Nivel_tiposDeColuna();
+    void Logotipo_tiposDeColuna_data();
+    void Logotipo_tiposDeColuna();
+    void Pedidos_parametrosETiposDeclarados();
+    void Erro_tabelaDesconhecida();
+    void Silencio_data();
+    void Silencio();
+    void Estagnar_soAConsultaDaTabela();
+    void Derrubar_proximaConsultaFalhaENovaConexaoFunciona();
+    void Recusar_eVoltarNaMesmaPorta();
+    void Atrasar_cadaResposta();
+
+private:
+    void Abrir();
+    std::optional<Produto> Consultar(const QString& codigo);
+
+    QTemporaryDir m_Pasta;
+    std::unique_ptr<ServidorTds> m_Servidor;
+    std::unique_ptr<ConexaoBanco> m_Conexao;
+    std::unique_ptr<Consulta> m_Consulta;
+};
+
+void TesteServidorTds::init()
+{
+    m_Servidor = std::make_unique<ServidorTds>();
+}
+
+void TesteServidorTds::cleanup()
+{
+    m_Consulta.reset();
+    m_Conexao.reset();
+    m_Servidor.reset();
+}
+
+void TesteServidorTds::Abrir()
+{
+    m_Conexao = std::make_unique<ConexaoBanco>(m_Pasta.path());
+    for (const QString& linha : m_Servidor->LinhasConexao())
+        m_Conexao->Params().Adicionar(linha);
+    m_Conexao->Abrir();
+    m_Consulta = std::make_unique<Consulta>(*m_Conexao);
+}
+
+std::optional<Produto> TesteServidorTds::Consultar(const QString& codigo)
+{
+    const std::optional<Produto> produto = ConsultarProduto(*m_Consulta, codigo);
+    m_Consulta->Fechar();
+    return produto;
+}
+
+void TesteServidorTds::ConsultarProduto_pelaConexaoDaEstacao()
+{
+    TabelaSql produtos = TabelaProdutos();
+    produtos.Linhas
+        = { { Codigo, u"LEITE INTEGRAL 1L"_s, u"4.9900"_s }, { u"789"_s, u"CAFÉ"_s, u"12.5000"_s } };
+    m_Servidor->DefinirTabela(produtos);
+    Abrir();
+    const std::optional<Produto> produto = Consultar(Codigo);
+    QVERIFY(produto);
+    QCOMPARE(produto->Texto, u"LEITE INTEGRAL 1L"_s);
+    QCOMPARE(produto->Preco, 49900);
+    QVERIFY(!Consultar(u"000"_s));
+    QCOMPARE(m_Servidor->Conexoes().size(), 1);
+}
+
+void TesteServidorTds::Login_recusado_data()
+{
+    QTest::addColumn<QString>("usuario");
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("banco");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("senha errada") << u"vitrix"_s << u"errada"_s << u"loja"_s
+                                  << u"Login failed for user 'vitrix'."_s;
+    QTest::newRow("usuário desconhecido")
+        << u"caixa"_s << u"segredo"_s << u"loja"_s << u"Login failed for user 'caixa'."_s;
+    QTest::newRow("banco desconhecido") << u"vitrix"_s << u"segredo"_s << u"matriz"_s
+                                        << u"Cannot open database \"matriz\" requested by the login."_s;
+}
+
+void TesteServidorTds::Login_recusado()
+{
+    QFETCH(QString, usuario);
+    QFETCH(QString, senha);
+    QFETCH(QString, banco);
+    QFETCH(QString, mensagem);
+    ConexaoBanco conexao(m_Pasta.path());
+    conexao.Params().Adicionar(u"DriverID=MSSQL"_s);
+    conexao.Params().Adicionar(u"Server="_s + m_Servidor->Servidor());
+    conexao.Params().Adicionar(u"Database="_s + banco);
+    conexao.Params().Adicionar(u"User_name="_s + usuario);
+    conexao.Params().Adicionar(u"Password="_s + senha);
+    try {
+        conexao.Abrir();
+        QFAIL("the login was accepted");
+    } catch (const ErroAplicacao& erro) {
+        QVERIFY2(erro.Mensagem().contains(mensagem), qPrintable(erro.Mensagem()));
+    }
+}
+
+void TesteServidorTds::Login_registraOsCampos()
+{
+    m_Servidor->DefinirTabela(TabelaProdutos());
+    Abrir();
+    const QList<RegistroConexao> conexoes = m_Servidor->Conexoes();
+    QCOMPARE(conexoes.size(), 1);
+    QCOMPARE(conexoes.at(0).Numero, 1);
+    QVERIFY(conexoes.at(0).Login);
+    const LoginTds& login = *conexoes.at(0).Login;
+    QCOMPARE(login.Usuario, u"vitrix"_s);
+    QCOMPARE(login.Senha, u"segredo"_s);
+    QCOMPARE(login.Banco, u"loja"_s);
+    QCOMPARE(login.SenhaEmClaro, false);
+    QVERIFY(!login.VersaoTds.isEmpty());
+    QVERIFY(!login.Maquina.isEmpty());
+    QVERIFY(!m_Servidor->RecebeuEmClaro(u"segredo"_s));
+}
+
+// FreeTDS's old protocol sends the password as plain bytes: the record must show it.
+void TesteServidorTds::LoginAntigo_senhaEmClaroRegistrada()
+{
+    ConexaoDireta direta(*m_Servidor, u"SenhaVisivel42"_s, u"5.0"_s);
+    QVERIFY(!direta.Banco().open());
+    const QList<RegistroConexao> conexoes = m_Servidor->Conexoes();
+    QVERIFY(!conexoes.isEmpty());
+    QVERIFY(conexoes.at(0).Login);
+    QCOMPARE(conexoes.at(0).Login->VersaoTds, u"4.2/5.0"_s);
+    QCOMPARE(conexoes.at(0).Login->SenhaEmClaro, true);
+    QCOMPARE(conexoes.at(0).Login->Usuario, u"vitrix"_s);
+    QCOMPARE(conexoes.at(0).Login->Senha, u"SenhaVisivel42"_s);
+    QVERIFY(m_Servidor->RecebeuEmClaro(u"SenhaVisivel42"_s));
+}
+
+void TesteServidorTds::Texto_tiposDeColuna_data()
+{
+    QTest::addColumn<TipoSql>("tipo");
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("esperado");
+    const QString texto = u"PÃO FRANCÊS kg"_s;
+    QTest::newRow("varchar") << TipoSql::VarChar << 60 << QVariant(texto) << texto;
+    QTest::newRow("varchar(max)") << TipoSql::VarChar << 0 << QVariant(texto) << texto;
+    QTest::newRow("char, completado com espaços")
+        << TipoSql::Char << 20 << QVariant(texto) << u"PÃO FRANCÊS kg      "_s;
+    QTest::newRow("nvarchar") << TipoSql::NVarChar << 60 << QVariant(texto) << texto;
+    QTest::newRow("nvarchar(max)") << TipoSql::NVarChar << 0 << QVariant(texto) << texto;
+    QTest::newRow("nchar") << TipoSql::NChar << 16 << QVariant(texto) << u"PÃO FRANCÊS kg  "_s;
+    QTest::newRow("varchar, euro da página 1252") << TipoSql::VarChar << 10 << QVariant(u"€ 1"_s) << u"€ 1"_s;
+    QTest::newRow("varchar nulo") << TipoSql::VarChar << 60 << QVariant() << QString();
+    QTest::newRow("char nulo") << TipoSql::Char << 20 << QVariant() << QString();
+    QTest::newRow("nvarchar nulo") << TipoSql::NVarChar << 60 << QVariant() << QString();
+    QTest::newRow("nvarchar(max) nulo") << TipoSql::NVarChar << 0 << QVariant() << QString();
+    QTest::newRow("nchar nulo") << TipoSql::NChar << 16 << QVariant() << QString();
+}
+
+void TesteServidorTds::Texto_tiposDeColuna()
+{
+    QFETCH(TipoSql, tipo);
+    QFETCH(int, tamanho);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, esperado);
+    TabelaSql produtos = TabelaProdutos({ u"produto"_s, tipo, tamanho });
+    produtos.Linhas = { { Codigo, valor, u"1.0000"_s } };
+    m_Servidor->DefinirTabela(produtos);
+    Abrir();
+    const std::optional<Produto> produto = Consultar(Codigo);
+    QVERIFY(produto);
+    QCOMPARE(produto->Texto, esperado);
+    QCOMPARE(produto->Preco, 10000);
+}
+
+void TesteServidorTds::Preco_tiposDeColuna_data()
+{
+    QTest::addColumn<ColunaSql>("coluna");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<qint64>("esperado");
+    const QString nome = u"precovenda"_s;
+    QTest::newRow("numeric(18,4)") << ColunaSql { nome, TipoSql::Numeric, 0, 18, 4 }
+                                   << QVariant(u"1234.5678"_s) << qint64(12345678);
+    QTest::newRow("numeric(9,2)") << ColunaSql { nome, TipoSql::Numeric, 0, 9, 2 } << QVariant(u"12.35"_s)
+                                  << qint64(123500);
+    QTest::newRow("decimal(28,3) negativo")
+        << ColunaSql { nome, TipoSql::Decimal, 0, 28, 3 } << QVariant(u"-7.125"_s) << qint64(-71250);
+    QTest::newRow("money") << ColunaSql { nome, TipoSql::Money } << QVariant(u"922337203685.4775"_s)
+                           << qint64(9223372036854775);
+    QTest::newRow("money negativo") << ColunaSql { nome, TipoSql::Money } << QVariant(u"-3.0001"_s)
+                                    << qint64(-30001);
+    QTest::newRow("smallmoney") << ColunaSql { nome, TipoSql::SmallMoney } << QVariant(u"214748.3647"_s)
+                                << qint64(2147483647);
+    QTest::newRow("int") << ColunaSql { nome, TipoSql::Int } << QVariant(-25) << qint64(-250000);
+    QTest::newRow("smallint") << ColunaSql { nome, TipoSql::SmallInt } << QVariant(32767)
+                              << qint64(327670000);
+    QTest::newRow("tinyint") << ColunaSql { nome, TipoSql::TinyInt } << QVariant(255) << qint64(2550000);
+    QTest::newRow("float") << ColunaSql { nome, TipoSql::Float } << QVariant(2.5) << qint64(25000);
+    QTest::newRow("numeric nulo") << ColunaSql { nome, TipoSql::Numeric, 0, 18, 4 } << QVariant()
+                                  << qint64(0);
+    QTest::newRow("money nulo") << ColunaSql { nome, TipoSql::Money } << QVariant() << qint64(0);
+    QTest::newRow("int nulo") << ColunaSql { nome, TipoSql::Int } << QVariant() << qint64(0);
+    QTest::newRow("float nulo") << ColunaSql { nome, TipoSql::Float } << QVariant() << qint64(0);
+}
+
+void TesteServidorTds::Preco_tiposDeColuna()
+{
+    QFETCH(ColunaSql, coluna);
+    QFETCH(QVariant, valor);
+    QFETCH(qint64, esperado);
+    TabelaSql produtos = TabelaProdutos({ u"produto"_s, TipoSql::VarChar, 60 }, coluna);
+    produtos.Linhas = { { Codigo, u"ARROZ"_s, valor } };
+    m_Servidor->DefinirTabela(produtos);
+    Abrir();
+    const std::optional<Produto> produto = Consultar(Codigo);
+    QVERIFY(produto);
+    QCOMPARE(produto->Texto, u"ARROZ"_s);
+    QCOMPARE(produto->Preco, esperado);
+}
+
+void TesteServidorTds::Nivel_tiposDeColuna_data()
+{
+    QTest::addColumn<ColunaSql>("senha");
+    QTest::addColumn<ColunaSql>("nivel");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<int>("esperado");
+    const ColunaSql varchar { u"senha"_s, TipoSql::VarChar, 30 };
+    const ColunaSql nvarchar { u"senha"_s, TipoSql::NVarChar, 30 };
+    QTest::newRow("int") << varchar << ColunaSql { u"nivel"_s, TipoSql::Int } << QVariant(3) << 3;
+    QTest::newRow("smallint") << varchar << ColunaSql { u"nivel"_s, TipoSql::SmallInt } << QVariant(-2) << -2;
+    QTest::newRow("tinyint") << nvarchar << ColunaSql { u"nivel"_s, TipoSql::TinyInt } << QVariant(200)
+                             << 200;
+    QTest::newRow("numeric(5,0)") << varchar << ColunaSql { u"nivel"_s, TipoSql::Numeric, 0, 5, 0 }
+                                  << QVariant(u"7"_s) << 7;
+    QTest::newRow("nulo") << nvarchar << ColunaSql { u"nivel"_s, TipoSql::Int } << QVariant() << 0;
+}
+
+void TesteServidorTds::Nivel_tiposDeColuna()
+{
+    QFETCH(ColunaSql, senha);
+    QFETCH(ColunaSql, nivel);
+    QFETCH(QVariant, valor);
+    QFETCH(int, esperado);
+    TabelaSql usuarios = TabelaUsuarios(senha, nivel);
+    usuarios.Linhas = { { u"gerente"_s, valor }, { u"outro"_s, 9 } };
+    m_Servidor->DefinirTabela(usuarios);
+    Abrir();
+    QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"gerente"_s), std::optional<int>(esperado));
+    m_Consulta->Fechar();
+    QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"ninguem"_s), std::nullopt);
+}
+
+void TesteServidorTds::Logotipo_tiposDeColuna_data()
+{
+    QTest::addColumn<ColunaSql>("coluna");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QByteArray>("esperado");
+    QByteArray pequeno;
+    for (int i = 0; i < 256; ++i)
+        pequeno.append(char(i));
+    QTest::newRow("varbinary(n)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 8000 } << QVariant(pequeno)
+                                  << pequeno;
+    QTest::newRow("varbinary(max)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << QVariant(pequeno)
+                                    << pequeno;
+    QTest::newRow("image") << ColunaSql { u"imagem"_s, TipoSql::Image } << QVariant(pequeno) << pequeno;
+    QTest::newRow("varbinary(max) nulo")
+        << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << QVariant() << QByteArray();
+    QTest::newRow("image nulo") << ColunaSql { u"imagem"_s, TipoSql::Image } << QVariant() << QByteArray();
+}
+
+void TesteServidorTds::Logotipo_tiposDeColuna()
+{
+    QFETCH(ColunaSql, coluna);
+    QFETCH(QVariant, valor);
+    QFETCH(QByteArray, esperado);
+    TabelaSql arquivos = TabelaArquivos(coluna);
+    arquivos.Linhas = { { u"Logotipo"_s, valor } };
+    m_Servidor->DefinirTabela(arquivos);
+    Abrir();
+    const std::optional<QByteArray> imagem = ConsultarLogotipo(*m_Consulta);
+    QVERIFY(imagem);
+    QCOMPARE(*imagem, esperado);
+}
+
+void TesteServidorTds::Pedidos_parametrosETiposDeclarados()
+{
+    m_Servidor->DefinirTabela(TabelaProdutos());
+    Abrir();
+    m_Servidor->PedidosDesde();
+    QVERIFY(!Consultar(u"ABC"_s));
+    const QList<PedidoTds> pedidos = m_Servidor->PedidosDesde();
+    QList<PedidoTds> consultas;
+    for (const PedidoTds& pedido : pedidos) {
+        if (pedido.Sql.contains(u"tabest1"_s))
+            consultas.append(pedido);
+    }
+    QCOMPARE(consultas.size(), 1);
+    QCOMPARE(consultas.at(0).Tipo, PedidoTds::Tipo::Rpc);
+    QVERIFY(consultas.at(0).Declaracoes.startsWith(u"@P1 "_s));
+    const ParametroTds& codigo = consultas.at(0).Parametros.last();
+    QCOMPARE(codigo.Valor.toString(), u"ABC"_s);
+    QVERIFY2(codigo.Tipo.startsWith(u"varchar("_s) || codigo.Tipo.startsWith(u"nvarchar("_s),
+        qPrintable(codigo.Tipo));
+}
+
+void TesteServidorTds::Erro_tabelaDesconhecida()
+{
+    Abrir();
+    try {
+        Consultar(Codigo);
+        QFAIL("the query ran");
+    } catch (const ErroAplicacao& erro) {
+        QVERIFY2(erro.Mensagem().contains(u"Invalid object name 'tabest1'."_s), qPrintable(erro.Mensagem()));
+    }
+}
+
+void TesteServidorTds::Silencio_data()
+{
+    QTest::addColumn<bool>("aposPreLogin");
+    QTest::newRow("ao aceitar") << false;
+    QTest::newRow("após o pré-login") << true;
+}
+
+// Silent either way, the login time-out (2 s) ends the attempt; after the pre-login the login is recorded.
+void TesteServidorTds::Silencio()
+{
+    QFETCH(bool, aposPreLogin);
+    if (aposPreLogin)
+        m_Servidor->SilenciarAposPreLogin();
+    else
+        m_Servidor->SilenciarAoAceitar();
+    ConexaoDireta direta(*m_Servidor, u"segredo"_s);
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(!direta.Banco().open());
+    QVERIFY2(relogio.elapsed() < 4000, qPrintable(QString::number(relogio.elapsed())));
+    const QList<RegistroConexao> conexoes = m_Servidor->Conexoes();
+    QVERIFY(!conexoes.isEmpty());
+    QVERIFY(!conexoes.at(0).Bytes.isEmpty());
+    QCOMPARE(bool(conexoes.at(0).Login), aposPreLogin);
+    if (aposPreLogin)
+        QCOMPARE(conexoes.at(0).Login->VersaoTds, u"7.4"_s);
+}
+
+void TesteServidorTds::Estagnar_soAConsultaDaTabela()
+{
+    TabelaSql produtos = TabelaProdutos();
+    produtos.Linhas = { { Codigo, u"SAL"_s, u"2.0000"_s } };
+    m_Servidor->DefinirTabela(produtos);
+    TabelaSql usuarios = TabelaUsuarios();
+    usuarios.Linhas = { { u"gerente"_s, 2 } };
+    m_Servidor->DefinirTabela(usuarios);
+    Abrir();
+    m_Servidor->EstagnarConsultas(2, u"tabest1"_s);
+    QElapsedTimer relogio;
+    relogio.start();
+    QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"gerente"_s), std::optional<int>(2));
+    m_Consulta->Fechar();
+    QVERIFY2(relogio.elapsed() < 1500, qPrintable(QString::number(relogio.elapsed())));
+    relogio.restart();
+    QVERIFY(Consultar(Codigo));
+    QVERIFY2(relogio.elapsed() >= 1900, qPrintable(QString::number(relogio.elapsed())));
+}
+
+void TesteServidorTds::Derrubar_proximaConsultaFalhaENovaConexaoFunciona()
+{
+    TabelaSql produtos = TabelaProdutos();
+    produtos.Linhas = { { Codigo, u"SAL"_s, u"2.0000"_s } };
+    m_Servidor->DefinirTabela(produtos);
+    Abrir();
+    QVERIFY(Consultar(Codigo));
+    m_Servidor->DerrubarConexoes();
+    QVERIFY_THROWS_EXCEPTION(ErroAplicacao, Consultar(Codigo));
+    m_Consulta.reset();
+    Abrir();
+    QVERIFY(Consultar(Codigo));
+    QCOMPARE(m_Servidor->Conexoes().size(), 2);
+}
+
+void TesteServidorTds::Recusar_eVoltarNaMesmaPorta()
+{
+    m_Servidor->DefinirTabela(TabelaProdutos());
+    m_Servidor->RecusarConexoes();
+    ConexaoDireta recusada(*m_Servidor, u"segredo"_s);
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(!recusada.Banco().open());
+    QVERIFY2(relogio.elapsed() < 1500, qPrintable(QString::number(relogio.elapsed())));
+    QCOMPARE(m_Servidor->Conexoes().size(), 0);
+    m_Servidor->Voltar();
+    ConexaoDireta aceita(*m_Servidor, u"segredo"_s);
+    QVERIFY2(aceita.Banco().open(), qPrintable(aceita.Banco().lastError().text()));
+    QCOMPARE(m_Servidor->Conexoes().size(), 1);
+}
+
+void TesteServidorTds::Atrasar_cadaResposta()
+{
+    m_Servidor->DefinirTabela(TabelaProdutos());
+    Abrir();
+    m_Servidor->AtrasarRespostas(300);
+    m_Servidor->PedidosDesde();
+    QElapsedTimer relogio;
+    relogio.start();
+    QVERIFY(!Consultar(Codigo));
+    const qint64 decorrido = relogio.elapsed();
+    int idas = 0;
+    for (const PedidoTds& pedido : m_Servidor->PedidosDesde())
+        idas += pedido.NaMesmaMensagem ? 0 : 1;
+    QVERIFY(idas >= 1);
+    QVERIFY2(decorrido >= 300 * idas, qPrintable(u"%1 ms, %2 idas"_s.arg(decorrido).arg(idas)));
+}
+
+QTEST_GUILESS_MAIN(TesteServidorTds)
+#include "TesteServidorTds.moc"
