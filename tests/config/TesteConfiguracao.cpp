@@ -40,7 +40,6 @@ void TesteConfiguracao::LerArquivoConfiguracao_completa()
                       "Logotipo=C:\\Loja\\logo.png\r\n"
                       "Voz=1\r\n"
                       "Bip=1\r\n"
-
                       "Reconectar=1\r\n");
 
     const Configuracao configuracao = LerArquivoConfiguracao(PastaDaConfiguracao());
