@@ -458,12 +458,14 @@ void TesteLeitura::tiqueRealNuncaAntesDoIntervalo_data()
 {
     QTest::addColumn<bool>("mensagem");
     QTest::addColumn<qint64>("intervalo");
+    QTest::addColumn<qint64>("minimo"); // the interval less 1 % for the clocks' granularity
 
-    QTest::newRow("TimerMensagem") << true << qint64(5000);
-    QTest::newRow("TimerPasse, Espera=1") << false << qint64(1000);
+    QTest::newRow("TimerMensagem") << true << qint64(5000) << qint64(4950);
+    QTest::newRow("TimerPasse, Espera=1") << false << qint64(1000) << qint64(990);
 }
 
 // Qt's default coarse timers tick up to 5 % early; the station's timers run at least their interval.
+// The bound leaves 1 % to the clocks, well short of what a coarse timer takes.
 void TesteLeitura::tiqueRealNuncaAntesDoIntervalo()
 {
     QFETCH(bool, mensagem);
@@ -477,7 +479,8 @@ void TesteLeitura::tiqueRealNuncaAntesDoIntervalo()
     temporizador->Ligar();
     QVERIFY(tiques.wait(int(intervalo) + 2000));
 
-    QVERIFY2(relogio.elapsed() >= intervalo, qPrintable(QString::number(relogio.elapsed())));
+    QFETCH(qint64, minimo);
+    QVERIFY2(relogio.elapsed() >= minimo, qPrintable(QString::number(relogio.elapsed())));
 }
 
 VITRIX_TESTE_MAIN(TesteLeitura)

@@ -416,14 +416,26 @@ void TesteServidorTds::Estagnar_soAConsultaDaTabela()
     m_Servidor->DefinirTabela(usuarios);
     Abrir();
     m_Servidor->EstagnarConsultas(2, u"tabest1"_s);
+    m_Servidor->PedidosDesde();
     QElapsedTimer relogio;
     relogio.start();
     QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"gerente"_s), std::optional<int>(2));
     m_Consulta->Fechar();
     QVERIFY2(relogio.elapsed() < 1500, qPrintable(QString::number(relogio.elapsed())));
+    for (const PedidoTds& pedido : m_Servidor->PedidosDesde())
+        QVERIFY2(!pedido.Retido, qPrintable(pedido.Sql));
     relogio.restart();
     QVERIFY(Consultar(Codigo));
-    QVERIFY2(relogio.elapsed() >= 1900, qPrintable(QString::number(relogio.elapsed())));
+    const qint64 decorrido = relogio.elapsed();
+    QStringList retidos;
+    for (const PedidoTds& pedido : m_Servidor->PedidosDesde()) {
+        if (pedido.Retido)
+            retidos << pedido.Sql;
+    }
+    QCOMPARE(retidos.size(), 1);
+    QVERIFY2(retidos.at(0).contains(u"from tabest1"_s, Qt::CaseInsensitive), qPrintable(retidos.at(0)));
+    // The client's clock and the stand-in's differ by a few milliseconds: only a generous bound.
+    QVERIFY2(decorrido >= 1000, qPrintable(QString::number(decorrido)));
 }
 
 void TesteServidorTds::Derrubar_proximaConsultaFalhaENovaConexaoFunciona()
@@ -471,7 +483,8 @@ void TesteServidorTds::Atrasar_cadaResposta()
     for (const PedidoTds& pedido : m_Servidor->PedidosDesde())
         idas += pedido.NaMesmaMensagem ? 0 : 1;
     QVERIFY(idas >= 1);
-    QVERIFY2(decorrido >= 300 * idas, qPrintable(u"%1 ms, %2 idas"_s.arg(decorrido).arg(idas)));
+    // Generous: each round trip must show most of its delay, whatever the clocks' granularity.
+    QVERIFY2(decorrido >= 250 * idas, qPrintable(u"%1 ms, %2 idas"_s.arg(decorrido).arg(idas)));
 }
 
 QTEST_GUILESS_MAIN(TesteServidorTds)

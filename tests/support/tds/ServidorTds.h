@@ -95,6 +95,7 @@ struct PedidoTds {
     QString Declaracoes; // Rpc: the parameter declarations ("@P1 varchar(8000)"), when sent or prepared
     QList<ParametroTds> Parametros; // Rpc: every parameter as sent, handles and texts included
     bool NaMesmaMensagem = false; // an RPC batched in the message of the one before: no round trip of its own
+    bool Retido = false; // its answer was held by EstagnarConsultas
 };
 
 // Everything one connection received, in order.

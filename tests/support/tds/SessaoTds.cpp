@@ -4,6 +4,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace tds {
 
 namespace {
@@ -377,16 +379,17 @@ bool SessaoTds::LoginAntigo(const QByteArray& corpo)
     return m_Estado.Silencio != Silencio::Nenhuma;
 }
 
-bool SessaoTds::Segurar(const QString& sql, bool& cancelado)
+int SessaoTds::SegundosRetidos(const QString& sql)
+{
+    std::lock_guard<std::mutex> trava(m_Estado.Trava);
+    const bool estaTabela
+        = m_Estado.EstagnarTabela.isEmpty() || TabelaDaConsulta(sql) == m_Estado.EstagnarTabela;
+    return estaTabela ? std::max(m_Estado.EstagnarSegundos, 0) : 0;
+}
+
+bool SessaoTds::Segurar(int segundos, bool& cancelado)
 {
     cancelado = false;
-    int segundos = 0;
-    {
-        std::lock_guard<std::mutex> trava(m_Estado.Trava);
-        const bool estaTabela
-            = m_Estado.EstagnarTabela.isEmpty() || TabelaDaConsulta(sql) == m_Estado.EstagnarTabela;
-        segundos = estaTabela ? m_Estado.EstagnarSegundos : 0;
-    }
     if (segundos <= 0)
         return true;
     switch (m_Canal.Esperar(segundos * 1000)) {
@@ -440,11 +443,13 @@ bool SessaoTds::Lote(const QByteArray& corpo)
     PedidoTds pedido;
     pedido.Tipo = PedidoTds::Tipo::Lote;
     pedido.Sql = entrada.Ucs2((corpo.size() - entrada.Posicao()) / 2);
+    const int segundos = SegundosRetidos(pedido.Sql);
+    pedido.Retido = segundos > 0;
     Registrar(pedido);
     if (Calado(TipoLote))
         return true;
     bool cancelado = false;
-    if (!Segurar(pedido.Sql, cancelado))
+    if (!Segurar(segundos, cancelado))
         return false;
     if (cancelado)
         return true;
@@ -461,13 +466,18 @@ bool SessaoTds::Rpc(const QByteArray& corpo)
     QString sqls;
     for (PedidoTds& pedido : pedidos) {
         ExecutarRpc(saida, pedido);
-        Registrar(pedido);
         sqls += pedido.Sql + QLatin1Char(' ');
+    }
+    // The answers of one message go back together, so a stall holds them all.
+    const int segundos = SegundosRetidos(sqls.trimmed());
+    for (PedidoTds& pedido : pedidos) {
+        pedido.Retido = segundos > 0;
+        Registrar(pedido);
     }
     if (Calado(TipoRpc))
         return true;
     bool cancelado = false;
-    if (!Segurar(sqls.trimmed(), cancelado))
+    if (!Segurar(segundos, cancelado))
         return false;
     if (!cancelado)
         Responder(saida.Resultado());

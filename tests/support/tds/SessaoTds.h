@@ -36,8 +36,10 @@ private:
     bool Calado(quint8 tipo);
     void Registrar(const PedidoTds& pedido);
     void Responder(const QByteArray& corpo);
-    // Holds the answer while a stall is set for this statement; false when the client cancelled or left.
-    bool Segurar(const QString& sql, bool& cancelado);
+    // The seconds a stall holds the answer to this statement; 0 when none applies.
+    int SegundosRetidos(const QString& sql);
+    // Holds the answer that many seconds; false when the client left.
+    bool Segurar(int segundos, bool& cancelado);
     std::optional<ErroSql> ConferirLogin(const LoginTds& login);
     void EscreverResultado(Escrita& saida, const ResultadoSql& resultado, bool dentroDeRpc);
     void ExecutarRpc(Escrita& saida, PedidoTds& pedido);
