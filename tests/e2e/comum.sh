@@ -309,6 +309,17 @@ valor_ini()
         dentro && index($0, chave "=") == 1 { print substr($0, length(chave) + 2); exit }'
 }
 
+# Usage: esperar_valor_ini <file> <section> <key> <value> <seconds>; true once the key holds the value,
+# false when the time runs out first (the station writes the file after its dialog has closed).
+esperar_valor_ini()
+{
+    local limite=$((SECONDS + $5))
+    until [[ "$(valor_ini "$1" "$2" "$3")" == "$4" ]]; do
+        ((SECONDS < limite)) || return 1
+        sleep 0.1
+    done
+}
+
 # Usage: criar_loja_demo <vitrix_demo> <folder>; the demo's report is kept as <folder>/relatorio.txt.
 criar_loja_demo()
 {

@@ -45,9 +45,8 @@ xdotool type --delay 2 "$imagens/azul.png"
 xdotool key Return
 esperar_janela_sumir "$dialogo"
 
-gravado=$(valor_ini "$ini" Vitrix Logotipo)
-[[ "$gravado" == "$imagens/azul.png" ]] ||
-    falhar "[Vitrix] Logotipo in velmor.ini should be $imagens/azul.png, it is \"$gravado\": $(tr -d '\r' <"$ini")"
+esperar_valor_ini "$ini" Vitrix Logotipo "$imagens/azul.png" 10 ||
+    falhar "[Vitrix] Logotipo in velmor.ini should be $imagens/azul.png, it is \"$(valor_ini "$ini" Vitrix Logotipo)\": $(tr -d '\r' <"$ini")"
 [[ "$(grep -v '^Logotipo=' "$ini")" == "$resto_ini" ]] ||
     falhar "writing the logo path changed the rest of velmor.ini: $(tr -d '\r' <"$ini")"
 esperar_cor logo-escolhido $centro_logo_x $centro_logo_y azul "the chosen logo, at once"
