@@ -5,7 +5,7 @@
 #include "store/MensagemBanco.h"
 #include "store/TextoConexao.h"
 #include "tests/support/LojaTeste.h"
-#include "tests/support/ServidorTdsFalso.h"
+#include "tests/support/tds/ServidorTds.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -248,11 +248,11 @@ void TesteConexao::Abrir_freeTdsPortaFechada()
     QVERIFY(!conexao.Aberta());
 }
 
-// What FreeTDS puts into its login, read back by a listener that plays the server.
+// What FreeTDS puts into its login, read back by the stand-in, which refuses it: the password differs.
 void TesteConexao::Abrir_freeTdsRecebeOsValoresIntactos()
 {
     const QString senha = u"Se}nh;a={x}'ç é"_s;
-    ServidorTdsFalso servidor;
+    ServidorTds servidor;
     ConexaoBanco conexao { QString() };
     for (const QString& linha :
         QStringList { u"Server=127.0.0.1,%1"_s.arg(servidor.Porta()), u"Database=lo}ja;x=1"_s,
@@ -262,12 +262,15 @@ void TesteConexao::Abrir_freeTdsRecebeOsValoresIntactos()
     QVERIFY2(falha.contains(u"[FreeTDS]"_s), qPrintable(falha));
     QVERIFY(!falha.contains(senha));
 
-    const std::optional<ServidorTdsFalso::Login> login = servidor.LoginRecebido();
+    const QList<RegistroConexao> conexoes = servidor.Conexoes();
+    QCOMPARE(conexoes.size(), 1);
+    const std::optional<LoginTds>& login = conexoes.at(0).Login;
     QVERIFY(login);
     QCOMPARE(login->Usuario, u"vitrix"_s);
     QCOMPARE(login->Senha, senha);
     QCOMPARE(login->Banco, u"lo}ja;x=1"_s);
     QVERIFY(login->PediuMars);
+    QVERIFY(!servidor.RecebeuEmClaro(senha));
 }
 
 void TesteConexao::Destrutor_removeConexao()
