@@ -25,20 +25,29 @@ SQLHDBC ConexaoOdbc(const QSqlDatabase& banco)
     return *static_cast<const SQLHDBC*>(handle.constData());
 }
 
+// The wide form: the narrow one hands the server's text over in whatever charset the locale names, and
+// under the C locale the accents come out as stray bytes.
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");
+
+QString TextoLargo(const SQLWCHAR* texto)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(texto));
+}
+
 FalhaOdbc Falha(SQLSMALLINT tipo, SQLHANDLE handle)
 {
     FalhaOdbc falha;
     QStringList mensagens;
     for (SQLSMALLINT registro = 1;; ++registro) {
-        SQLCHAR estado[SQL_SQLSTATE_SIZE + 1] = {};
-        SQLCHAR texto[SQL_MAX_MESSAGE_LENGTH] = {};
+        SQLWCHAR estado[SQL_SQLSTATE_SIZE + 1] = {};
+        SQLWCHAR texto[SQL_MAX_MESSAGE_LENGTH] = {};
         SQLINTEGER nativo = 0;
         SQLSMALLINT tamanho = 0;
-        if (!SQL_SUCCEEDED(
-                SQLGetDiagRecA(tipo, handle, registro, estado, &nativo, texto, sizeof texto, &tamanho)))
+        if (!SQL_SUCCEEDED(SQLGetDiagRecW(
+                tipo, handle, registro, estado, &nativo, texto, SQL_MAX_MESSAGE_LENGTH, &tamanho)))
             break;
-        falha.Estados.append(QString::fromLatin1(reinterpret_cast<const char*>(estado)));
-        const QString mensagem = QString::fromUtf8(reinterpret_cast<const char*>(texto));
+        falha.Estados.append(TextoLargo(estado));
+        const QString mensagem = TextoLargo(texto);
         if (mensagens.isEmpty() || mensagens.last() != mensagem)
             mensagens.append(mensagem);
     }

@@ -17,7 +17,7 @@ constexpr int EsperaLogin = 2;
 constexpr int EsperaConsulta = 2;
 
 enum class FalhaInicio { SilencioAoAceitar, SilencioAposPreLogin, SenhaErrada, BancoDesconhecido };
-enum class Queda { Derrubada, DerrubadaEVolta };
+enum class Queda { Derrubada, DerrubadaEVolta, DerrubadaAntesDoAcesso };
 
 void PrepararServidor(ServidorTds& servidor)
 {
@@ -57,6 +57,8 @@ private slots:
     void consultaEstagnada();
     void conexaoPerdida_data();
     void conexaoPerdida();
+    void erroComAcentos_data();
+    void erroComAcentos();
     void senhaNaCaixa_data();
     void senhaNaCaixa();
 };
@@ -185,7 +187,7 @@ void TesteFalhasServidor::conexaoPerdida_data()
     QTest::addColumn<int>("conexoes");
 
     // The first failure is the prepared lookup meeting the dropped socket, which FreeTDS reports
-    // without a cause of its own; later ones find the connection dead.
+    // without a cause of its own; later ones, and the password check's plain query, find the link dead.
     const QString escrita = u"[FreeTDS][SQL Server]Unknown error."_s;
     const QString perdida = u"[FreeTDS][SQL Server]Communication link failure."_s;
     const QString recusada
@@ -199,10 +201,13 @@ void TesteFalhasServidor::conexaoPerdida_data()
                               << QList<int> { 1, 1, 1 } << 1;
     QTest::newRow("de volta, Reconectar")
         << Queda::DerrubadaEVolta << true << QStringList { escrita, recusada } << QList<int> { 1, 1, 2 } << 2;
+    QTest::newRow("no acesso, Reconectar")
+        << Queda::DerrubadaAntesDoAcesso << true << QStringList { perdida } << QList<int> { 1, 2 } << 2;
 }
 
 // A good scan, then the server drops the connection; "de volta": it refuses new ones until the second
-// scan has been tried, then comes back.
+// scan has been tried, then comes back; "no acesso": Ctrl+K's password check is the first to meet the
+// dropped connection, and a scan follows.
 void TesteFalhasServidor::conexaoPerdida()
 {
     QFETCH(Queda, queda);
@@ -225,7 +230,12 @@ void TesteFalhasServidor::conexaoPerdida()
             servidor.Voltar();
         QElapsedTimer relogio;
         relogio.start();
-        janela.Escanear(Produto);
+        if (vez == 0 && queda == Queda::DerrubadaAntesDoAcesso) {
+            janela.Dialogos.RespostasTexto.enqueue({ true, u"gerente"_s });
+            janela.Tecla(Qt::Key_K, u"\x0b"_s, Qt::ControlModifier);
+        } else {
+            janela.Escanear(Produto);
+        }
         const qint64 decorridos = relogio.elapsed();
         qInfo("%s, leitura %d: %lld ms", QTest::currentDataTag(), vez + 1, decorridos);
         QVERIFY2(decorridos <= (EsperaLogin + 2) * 1000, qPrintable(u"%1 ms"_s.arg(decorridos)));
@@ -235,7 +245,39 @@ void TesteFalhasServidor::conexaoPerdida()
     QTEST(janela.Dialogos.Erros, "erros");
     QTEST(int(servidor.Conexoes().size()), "conexoes");
     QVERIFY(janela.Dialogos.ErrosFatais.isEmpty());
+    QVERIFY(janela.Dialogos.FiltrosPedidos.isEmpty());
     QVERIFY(!servidor.RecebeuEmClaro(Senha));
+}
+
+void TesteFalhasServidor::erroComAcentos_data()
+{
+    QTest::addColumn<QString>("tabela");
+
+    QTest::newRow("leitura") << u"tabest1"_s;
+    QTest::newRow("acesso") << u"tabuser"_s;
+}
+
+// The server's own words, accents and all, reach the box whole.
+void TesteFalhasServidor::erroComAcentos()
+{
+    QFETCH(QString, tabela);
+    ServidorTds servidor;
+    PrepararServidor(servidor);
+    JanelaTeste janela;
+    Configurar(janela, servidor, false);
+    QVERIFY2(janela.Abrir(), qPrintable(janela.Dialogos.ErrosFatais.join(u'|')));
+    servidor.FalharConsultas(u"Preço indisponível: não é possível ler a tabela"_s, tabela);
+
+    if (tabela == u"tabest1"_s) {
+        janela.Escanear(Produto);
+    } else {
+        janela.Dialogos.RespostasTexto.enqueue({ true, u"gerente"_s });
+        janela.Tecla(Qt::Key_K, u"\x0b"_s, Qt::ControlModifier);
+    }
+    QCOMPARE(janela.Dialogos.Erros,
+        QStringList { u"[FreeTDS][SQL Server]Preço indisponível: não é possível ler a tabela."_s });
+    QCOMPARE(janela->Linhas().Quantidade(), 0);
+    QVERIFY(janela.Dialogos.FiltrosPedidos.isEmpty());
 }
 
 // Short and common passwords, and the login name itself, occur inside the driver's own words; the box

@@ -25,6 +25,8 @@ struct EstadoServidor {
     tds::Silencio Silencio = Silencio::Nenhuma;
     int EstagnarSegundos = 0;
     QString EstagnarTabela;
+    QString FalhaTexto;
+    QString FalhaTabela;
     int AtrasoMs = 0;
     int Derrubadas = 0;
 

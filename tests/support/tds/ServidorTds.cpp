@@ -146,6 +146,13 @@ void ServidorTds::EstagnarConsultas(int segundos, const QString& tabela)
     m_Estado->EstagnarTabela = tabela.toLower();
 }
 
+void ServidorTds::FalharConsultas(const QString& texto, const QString& tabela)
+{
+    std::lock_guard<std::mutex> trava(m_Estado->Trava);
+    m_Estado->FalhaTexto = texto;
+    m_Estado->FalhaTabela = tabela.toLower();
+}
+
 void ServidorTds::DerrubarConexoes()
 {
     std::lock_guard<std::mutex> trava(m_Estado->Trava);
@@ -168,6 +175,7 @@ void ServidorTds::Voltar()
     std::unique_lock<std::mutex> trava(m_Estado->Trava);
     m_Estado->Silencio = tds::Silencio::Nenhuma;
     m_Estado->EstagnarSegundos = 0;
+    m_Estado->FalhaTexto.clear();
     m_Estado->AtrasoMs = 0;
     m_Estado->Escutando = true;
     m_Estado->Mudou.notify_all();

@@ -137,6 +137,9 @@ public:
     // Holds every answer to a query that names the table (any query when empty) for this many
     // seconds; a cancel from the client ends the wait and is acknowledged. 0 turns it off.
     void EstagnarConsultas(int segundos, const QString& tabela = QString());
+    // Answers every query that names the table (any query when empty) with an error of this text, number
+    // 50000 and severity 16, as a RAISERROR in the server would. An empty text turns it off.
+    void FalharConsultas(const QString& texto, const QString& tabela = QString());
     // Closes every open connection now; new ones are served as before.
     void DerrubarConexoes();
     // Stops listening: new connections are refused (the port stays reserved for Voltar).

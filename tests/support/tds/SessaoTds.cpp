@@ -413,6 +413,13 @@ ResultadoSql SessaoTds::Rodar(
 {
     ParametrosLigados ligados { NomesDeclarados(declaracoes), valores };
     std::lock_guard<std::mutex> trava(m_Estado.Trava);
+    const bool falhar = !m_Estado.FalhaTexto.isEmpty()
+        && (m_Estado.FalhaTabela.isEmpty() || TabelaDaConsulta(sql) == m_Estado.FalhaTabela);
+    if (falhar) {
+        ResultadoSql resultado;
+        resultado.Erro = ErroSql { 50000, 16, 1, m_Estado.FalhaTexto };
+        return resultado;
+    }
     return Executar(sql, ligados, m_Estado.Tabelas);
 }
 
