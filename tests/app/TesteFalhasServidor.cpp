@@ -42,6 +42,17 @@ void Configurar(
     janela.Configurar(linhas, reconectar ? "Reconectar=1\r\n" : "Reconectar=0\r\n");
 }
 
+// What makes the station read the table: a scan reads tabest1, Ctrl+K's password check tabuser.
+void LerTabela(JanelaTeste& janela, const QString& tabela)
+{
+    if (tabela == u"tabest1"_s) {
+        janela.Escanear(Produto);
+        return;
+    }
+    janela.Dialogos.RespostasTexto.enqueue({ true, u"gerente"_s });
+    janela.Tecla(Qt::Key_K, u"\x0b"_s, Qt::ControlModifier);
+}
+
 } // namespace
 
 // The station against a SQL Server that fails, through Qt's ODBC driver and FreeTDS: each fault ends in
@@ -150,12 +161,7 @@ void TesteFalhasServidor::consultaEstagnada()
 
     QElapsedTimer relogio;
     relogio.start();
-    if (tabela == u"tabest1"_s) {
-        janela.Escanear(Produto);
-    } else {
-        janela.Dialogos.RespostasTexto.enqueue({ true, u"gerente"_s });
-        janela.Tecla(Qt::Key_K, u"\x0b"_s, Qt::ControlModifier);
-    }
+    LerTabela(janela, tabela);
     const qint64 decorridos = relogio.elapsed();
     qInfo("%s: %lld ms", QTest::currentDataTag(), decorridos);
     QVERIFY2(decorridos <= (EsperaConsulta + 2) * 1000, qPrintable(u"%1 ms"_s.arg(decorridos)));
@@ -230,12 +236,8 @@ void TesteFalhasServidor::conexaoPerdida()
             servidor.Voltar();
         QElapsedTimer relogio;
         relogio.start();
-        if (vez == 0 && queda == Queda::DerrubadaAntesDoAcesso) {
-            janela.Dialogos.RespostasTexto.enqueue({ true, u"gerente"_s });
-            janela.Tecla(Qt::Key_K, u"\x0b"_s, Qt::ControlModifier);
-        } else {
-            janela.Escanear(Produto);
-        }
+        const bool acesso = vez == 0 && queda == Queda::DerrubadaAntesDoAcesso;
+        LerTabela(janela, acesso ? u"tabuser"_s : u"tabest1"_s);
         const qint64 decorridos = relogio.elapsed();
         qInfo("%s, leitura %d: %lld ms", QTest::currentDataTag(), vez + 1, decorridos);
         QVERIFY2(decorridos <= (EsperaLogin + 2) * 1000, qPrintable(u"%1 ms"_s.arg(decorridos)));
@@ -268,12 +270,7 @@ void TesteFalhasServidor::erroComAcentos()
     QVERIFY2(janela.Abrir(), qPrintable(janela.Dialogos.ErrosFatais.join(u'|')));
     servidor.FalharConsultas(u"Preço indisponível: não é possível ler a tabela"_s, tabela);
 
-    if (tabela == u"tabest1"_s) {
-        janela.Escanear(Produto);
-    } else {
-        janela.Dialogos.RespostasTexto.enqueue({ true, u"gerente"_s });
-        janela.Tecla(Qt::Key_K, u"\x0b"_s, Qt::ControlModifier);
-    }
+    LerTabela(janela, tabela);
     QCOMPARE(janela.Dialogos.Erros,
         QStringList { u"[FreeTDS][SQL Server]Preço indisponível: não é possível ler a tabela."_s });
     QCOMPARE(janela->Linhas().Quantidade(), 0);
