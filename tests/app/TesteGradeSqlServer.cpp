@@ -1,6 +1,6 @@
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
-#include "tests/support/tds/ServidorTds.h"
+#include "tests/support/tds/EstacaoTds.h"
 
 Q_DECLARE_METATYPE(TipoSql)
 
@@ -9,15 +9,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Codigo = u"7891000100103"_s;
-
-// A text of this length drawn in turn from the letters given.
-QString Repetido(const QString& letras, int tamanho)
-{
-    QString texto;
-    for (int i = 0; i < tamanho; ++i)
-        texto += letras.at(i % letras.size());
-    return texto;
-}
 
 } // namespace
 

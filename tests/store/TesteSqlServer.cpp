@@ -3,7 +3,7 @@
 #include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
-#include "tests/support/tds/ServidorTds.h"
+#include "tests/support/tds/EstacaoTds.h"
 
 #include <QFile>
 #include <QSysInfo>
@@ -17,20 +17,8 @@ Q_DECLARE_METATYPE(ColunaSql)
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString Repetido(const QString& letras, int tamanho)
-{
-    QString texto;
-    for (int i = 0; i < tamanho; ++i)
-        texto += letras.at(i % letras.size());
-    return texto;
-}
-
-} // namespace
-
 // The store's queries against a SQL Server through Qt's ODBC driver and FreeTDS, as the station runs them.
-class TesteSqlServer : public QObject {
+class TesteSqlServer : public QObject, private EstacaoTds {
     Q_OBJECT
 
 private slots:
@@ -47,35 +35,16 @@ private slots:
     void logotipos();
     void quemEstaNoLogin();
     void definicaoGuardadaChegaAoDriver();
-
-private:
-    void Abrir(const QStringList& extras = {});
-
-    QTemporaryDir m_Pasta;
-    std::unique_ptr<ServidorTds> m_Servidor;
-    std::unique_ptr<ConexaoBanco> m_Conexao;
-    std::unique_ptr<Consulta> m_Consulta;
 };
 
 void TesteSqlServer::init()
 {
-    m_Servidor = std::make_unique<ServidorTds>();
+    Iniciar();
 }
 
 void TesteSqlServer::cleanup()
 {
-    m_Consulta.reset();
-    m_Conexao.reset();
-    m_Servidor.reset();
-}
-
-void TesteSqlServer::Abrir(const QStringList& extras)
-{
-    m_Conexao = std::make_unique<ConexaoBanco>(m_Pasta.path());
-    for (const QString& linha : m_Servidor->LinhasConexao() + extras)
-        m_Conexao->Params().Adicionar(linha);
-    m_Conexao->Abrir();
-    m_Consulta = std::make_unique<Consulta>(*m_Conexao);
+    Encerrar();
 }
 
 void TesteSqlServer::senhas_data()

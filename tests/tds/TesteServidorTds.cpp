@@ -2,7 +2,7 @@
 #include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "store/ConsultasLoja.h"
-#include "tests/support/tds/ServidorTds.h"
+#include "tests/support/tds/EstacaoTds.h"
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
@@ -50,7 +50,7 @@ private:
 
 // The stand-in as the station meets it: Qt's ODBC driver over FreeTDS, mostly through the station's own
 // Conexao and queries.
-class TesteServidorTds : public QObject {
+class TesteServidorTds : public QObject, private EstacaoTds {
     Q_OBJECT
 
 private slots:
@@ -80,34 +80,17 @@ private slots:
     void Atrasar_cadaResposta();
 
 private:
-    void Abrir();
     std::optional<Produto> Consultar(const QString& codigo);
-
-    QTemporaryDir m_Pasta;
-    std::unique_ptr<ServidorTds> m_Servidor;
-    std::unique_ptr<ConexaoBanco> m_Conexao;
-    std::unique_ptr<Consulta> m_Consulta;
 };
 
 void TesteServidorTds::init()
 {
-    m_Servidor = std::make_unique<ServidorTds>();
+    Iniciar();
 }
 
 void TesteServidorTds::cleanup()
 {
-    m_Consulta.reset();
-    m_Conexao.reset();
-    m_Servidor.reset();
-}
-
-void TesteServidorTds::Abrir()
-{
-    m_Conexao = std::make_unique<ConexaoBanco>(m_Pasta.path());
-    for (const QString& linha : m_Servidor->LinhasConexao())
-        m_Conexao->Params().Adicionar(linha);
-    m_Conexao->Abrir();
-    m_Consulta = std::make_unique<Consulta>(*m_Conexao);
+    Encerrar();
 }
 
 std::optional<Produto> TesteServidorTds::Consultar(const QString& codigo)
