@@ -24,9 +24,13 @@ public:
     void Calar();
 
 private:
+    class Adiador;
+
     void Avisar(Locutor::Tom tom, const std::function<QString()>& frase);
 
     bool m_Voz = false;
     bool m_Bip = false;
     std::unique_ptr<Locutor> m_Locutor;
+    // Holds the speech of a found product until the window has painted its new row.
+    std::unique_ptr<Adiador> m_Adiador;
 };

@@ -4,6 +4,7 @@
 #include "tests/support/JanelaTeste.h"
 #include "voz/LocutorPadrao.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -75,13 +76,14 @@ double PicoMemoriaMb()
     return 0;
 }
 
-// Waits for the scan's piece `i` of sound; the UI thread is idle meanwhile, as between scans.
+// Waits for the scan's piece `i` of sound; the UI thread runs its event loop meanwhile, as between scans.
 std::optional<double> EsperarPedaco(Cronometro& cronometro, int i, Relogio::time_point inicio)
 {
     const auto limite = inicio + std::chrono::seconds(2);
     while (Relogio::now() < limite) {
         if (const auto quando = cronometro.Pedaco(i))
             return Milissegundos(inicio, *quando);
+        QCoreApplication::processEvents();
         QThread::usleep(200);
     }
     return std::nullopt;

@@ -17,7 +17,8 @@ QList<JanelaTeste::ProdutoTeste> ProdutosLoja()
     };
 }
 
-// Actions: "s:<code>" scans a code, "del" releases Delete, "passe" ticks the idle timer.
+// Actions: "s:<code>" scans a code, "del" releases Delete, "passe" ticks the idle timer. The event loop
+// runs after each, as it does between a customer's scans.
 void Executar(JanelaTeste& janela, const QStringList& acoes)
 {
     for (const QString& acao : acoes) {
@@ -27,6 +28,7 @@ void Executar(JanelaTeste& janela, const QStringList& acoes)
             janela.Tecla(Qt::Key_Delete);
         else if (acao == QLatin1String("passe"))
             janela->TimerPasse->timeout({});
+        QCoreApplication::processEvents();
     }
 }
 
@@ -41,6 +43,7 @@ private slots:
     void semSomNadaCarregado();
     void pedidos_data();
     void pedidos();
+    void falaDepoisDaLinha();
     void vozDeVerdadeChegaASaida();
 
 private:
@@ -130,6 +133,21 @@ void TesteSom::pedidos()
 
     QCOMPARE(gravacao.Criados, criados);
     QCOMPARE(gravacao.Pedidos, pedidos);
+}
+
+// The sentence waits for the event loop, behind the window's repaint; a scan that comes first drops it.
+void TesteSom::falaDepoisDaLinha()
+{
+    GravacaoLocutor gravacao;
+    auto janela = NovaJanela("Voz=1\r\nBip=1\r\n", gravacao.Fabrica());
+    janela->Escanear(QStringLiteral("7891234567895"));
+    QCOMPARE((*janela)->Linhas().Quantidade(), 1);
+    QCOMPARE(gravacao.Pedidos, (QStringList { "Calar", "Bipar Encontrado" }));
+    janela->Escanear(QStringLiteral("96385074"));
+    QCoreApplication::processEvents();
+    QCOMPARE(gravacao.Pedidos,
+        (QStringList { "Calar", "Bipar Encontrado", "Calar", "Bipar Encontrado",
+            "Falar Sal Refinado 1 quilograma, um real" }));
 }
 
 void TesteSom::vozDeVerdadeChegaASaida()
