@@ -3,6 +3,8 @@
 #include "store/Consulta.h"
 #include "store/NumeroBanco.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // The code goes as varchar: an nvarchar parameter would make SQL Server convert the indexed varchar
@@ -26,10 +28,11 @@ const QString SqlNivelSqlServer
 const QString SqlLogotipoSqlServer
     = QStringLiteral("select imagem from tabarquivos where upper(ident)=cast(? as nvarchar(4000))");
 
+// SQL Server keeps nvarchar as UTF-16 little-endian, whatever the client's byte order.
 QString TextoUtf16(const QVariant& bytes)
 {
-    const QByteArray utf16 = bytes.toByteArray();
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData()), utf16.size() / 2);
+    QStringDecoder utf16(QStringDecoder::Utf16LE);
+    return utf16(bytes.toByteArray());
 }
 
 } // namespace
