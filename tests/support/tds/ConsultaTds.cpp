@@ -87,16 +87,23 @@ QString ColunaDaExpressao(QString expressao)
     return NomeLimpo(expressao);
 }
 
+QStringView SemEspacosFinais(QStringView texto)
+{
+    qsizetype fim = texto.size();
+    while (fim > 0 && texto.at(fim - 1).isSpace())
+        --fim;
+    return texto.first(fim);
+}
+
+// Compared as the server's "=" does under a case-insensitive collation, trailing blanks ignored. Runs for
+// every row of a scan, so it stays free of regular expressions and copies.
 bool MesmoValor(const QVariant& coluna, const QVariant& chave)
 {
     if (coluna.isNull() || chave.isNull())
         return false;
-    static const QRegularExpression espacosFinais(QStringLiteral(R"(\s+$)"));
-    QString a = coluna.toString();
-    QString b = chave.toString();
-    a.remove(espacosFinais);
-    b.remove(espacosFinais);
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    const QString a = coluna.toString();
+    const QString b = chave.toString();
+    return SemEspacosFinais(a).compare(SemEspacosFinais(b), Qt::CaseInsensitive) == 0;
 }
 
 struct Condicao {
