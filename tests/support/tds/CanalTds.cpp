@@ -102,6 +102,18 @@ CanalTds::Fim CanalTds::Esperar(int milissegundos)
     }
 }
 
+// A delay stands for a distant server, so it must be what was asked: sleeping alone wakes late by a few
+// tenths of a millisecond on a virtual machine, so the last millisecond is waited out awake.
+void CanalTds::EsperarAte(std::chrono::steady_clock::time_point prazo)
+{
+    using namespace std::chrono;
+    const auto desperto = prazo - milliseconds(1);
+    while (steady_clock::now() < desperto && !Parado())
+        std::this_thread::sleep_until(std::min(desperto, steady_clock::now() + milliseconds(20)));
+    while (steady_clock::now() < prazo)
+        std::this_thread::yield();
+}
+
 void CanalTds::Enviar(const QByteArray& corpo, int tamanhoPacote)
 {
     int atraso = 0;
@@ -109,10 +121,7 @@ void CanalTds::Enviar(const QByteArray& corpo, int tamanhoPacote)
         std::lock_guard<std::mutex> trava(m_Estado.Trava);
         atraso = m_Estado.AtrasoMs;
     }
-    const auto prazo = std::chrono::steady_clock::now() + std::chrono::milliseconds(atraso);
-    while (std::chrono::steady_clock::now() < prazo && !Parado())
-        std::this_thread::sleep_until(
-            std::min(prazo, std::chrono::steady_clock::now() + std::chrono::milliseconds(20)));
+    EsperarAte(std::chrono::steady_clock::now() + std::chrono::milliseconds(atraso));
     const qsizetype util = tamanhoPacote - TamanhoCabecalho;
     QByteArray saida;
     for (qsizetype inicio = 0; inicio == 0 || inicio < corpo.size(); inicio += util) {

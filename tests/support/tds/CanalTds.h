@@ -4,6 +4,7 @@
 
 #include "tests/support/tds/EstadoTds.h"
 
+#include <chrono>
 #include <optional>
 
 namespace tds {
@@ -41,6 +42,7 @@ private:
     Recebido Receber(int milissegundos);
     std::optional<MensagemTds> Extrair();
     bool Parado();
+    void EsperarAte(std::chrono::steady_clock::time_point prazo);
 
     int m_Soquete;
     EstadoServidor& m_Estado;
