@@ -25,6 +25,11 @@ GradePrecos::GradePrecos(QWidget* pai)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    // Qt repaints the cells after a column resize from a timer, a frame after the rest of the window: on
+    // Wayland that frame needs a buffer of its own while the compositor still holds the last two.
+    disconnect(
+        horizontalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(columnResized(int, int, int)));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &GradePrecos::ColunaRedimensionada);
     // The selection shows only while the grid has the keyboard focus.
     QPalette paleta = palette();
     paleta.setColor(QPalette::Inactive, QPalette::Highlight, paleta.color(QPalette::Active, QPalette::Base));
@@ -61,6 +66,12 @@ void GradePrecos::SelecionarUltimaLinha()
     // The scroll range is refreshed lazily after an insert; bring it up to date before scrolling.
     updateGeometries();
     scrollTo(indice);
+}
+
+void GradePrecos::ColunaRedimensionada()
+{
+    updateGeometries();
+    viewport()->update();
 }
 
 void GradePrecos::DefinirOpacidade(float opacidade)

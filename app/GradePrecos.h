@@ -37,6 +37,8 @@ protected:
     void keyboardSearch(const QString&) override { }
 
 private:
+    void ColunaRedimensionada();
+
     VeuOpacidade* m_Veu;
     float m_Opacidade = 1.0f;
 };

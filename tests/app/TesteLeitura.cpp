@@ -31,6 +31,21 @@ QList<JanelaTeste::ProdutoTeste> ProdutosLoja()
     };
 }
 
+// Counts the window's repaints: each is a frame of its own.
+class ContadorPinturas : public QObject {
+public:
+    explicit ContadorPinturas(QWidget& janela) { janela.installEventFilter(this); }
+    int Pinturas = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::UpdateRequest)
+            ++Pinturas;
+        return false;
+    }
+};
+
 QString Real(const char* valor)
 {
     return QStringLiteral("R$\u00a0") + QLatin1String(valor);
@@ -47,6 +62,7 @@ private slots:
     void cenarios();
     void enterDuasVezesConsultaUmaVez();
     void listaLongaEscondeLogotipoAteReiniciar();
+    void umaPinturaPorLeitura();
     void leituraDentroDaMensagem();
     void erroDoBancoNaConsulta();
     void teclasQueNaoEntramNoCodigo();
@@ -250,6 +266,33 @@ void TesteLeitura::listaLongaEscondeLogotipoAteReiniciar()
     QCOMPARE(tela.PainelBaixo->height(), 471);
     QCOMPARE(tela.Linhas().Quantidade(), 0);
     QCOMPARE(tela.TotalGeral(), 0);
+}
+
+// A scan is painted in one frame, the first (the grid appears and its columns take their widths) and the
+// one whose rows push the logo away too: a later frame that repaints only the cells shows a half-done
+// screen for a moment, and on Wayland takes one more buffer.
+void TesteLeitura::umaPinturaPorLeitura()
+{
+    auto janela = NovaJanela();
+    VisaoJanela& tela = **janela;
+    ContadorPinturas contador(tela.Janela);
+    const auto escanear = [&] {
+        QTest::qWait(50);
+        contador.Pinturas = 0;
+        janela->Escanear(QStringLiteral("7891234567895"));
+        QTest::qWait(50);
+        return contador.Pinturas;
+    };
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(escanear(), 1);
+
+    QImage imagem(40, 20, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    tela.Logotipo->DefinirImagem(imagem);
+    tela.TimerPasse->timeout({});
+    for (int i = 0; i < 30 && !tela.Logotipo->isHidden(); ++i)
+        QCOMPARE(escanear(), 1);
+    QVERIFY(tela.Logotipo->isHidden());
 }
 
 void TesteLeitura::leituraDentroDaMensagem()
