@@ -2,8 +2,8 @@
 # The installed kiosk session on the demo store: from the compositor's start to the waiting screen painted,
 # and the station's peak resident memory under Wayland (the kiosk session on sway's headless backend) and
 # under X (Xvfb, same screen size), after the same scans. Prints a table.
-# The screen counts as painted at the first screenshot (grim, polled as fast as it runs) equal to the settled
-# waiting screen: it was painted after the start of the screenshot before it and by the start of that one.
+# The time is read from the station's record of its requests to the compositor, not from screenshots: a
+# screenshot takes a tenth of a second here, and polling with them slows the start it measures.
 # Needs root (the session runs as the user vitrix) and the package installed: apt-get install ./build/vitrix_*.deb
 # Usage: bench_quiosque.sh <vitrix_demo> [rounds]
 set -euo pipefail
@@ -13,7 +13,7 @@ rodadas=${2:-5}
 [[ $(id -u) -eq 0 ]] || { echo "Run as root: the kiosk session runs as the user vitrix." >&2; exit 1; }
 [[ -x /usr/libexec/vitrix/vitrix-quiosque ]] ||
     { echo "Install the package first: apt-get install ./build/vitrix_*.deb" >&2; exit 1; }
-for ferramenta in sway swaymsg grim wtype Xvfb xdotool md5sum; do
+for ferramenta in sway swaymsg wtype Xvfb xdotool; do
     command -v "$ferramenta" >/dev/null || { echo "$ferramenta is not installed" >&2; exit 1; }
 done
 
@@ -40,12 +40,6 @@ mapfile -t codigos < <(grep -E '^[0-9]{8,13} .* [0-9]+\.[0-9]{2}$' "$temp/relato
 ausente=$(grep -E '^[0-9]{13} .*localizado' "$temp/relatorio.txt" | awk '{print $1}')
 export LC_ALL=C.UTF-8
 
-agora_ms()
-{
-    local t=${EPOCHREALTIME/[.,]/}
-    echo $((t / 1000))
-}
-
 pico_rss_kb()
 {
     awk '/^VmHWM:/ {print $2}' "/proc/$1/status"
@@ -58,45 +52,62 @@ pid_estacao_sway()
         tr -d ' \n' | grep -oE '"pid":[0-9]+,"app_id":"vitrix"' | head -n1 | tr -dc '0-9'
 }
 
-# Usage: rodada_wayland; prints "<ms to socket> <ms, last screenshot before> <ms, first screenshot of the
-# waiting screen> <peak RSS kB>".
+# The station's own record of what it sends to the compositor (WAYLAND_DEBUG=client) stamps each request
+# with the wall clock in milliseconds, kept to 32 bits of microseconds. Usage: relogio_wayland <µs since
+# the epoch>; prints that instant on the record's clock.
+relogio_wayland()
+{
+    awk -v us="$1" 'BEGIN { printf "%.3f\n", (us % 4294967296) / 1000 }'
+}
+
+# Usage: desde <ms on the record's clock> <ms on the record's clock>; the milliseconds from the first to the
+# second, across the clock's wrap.
+desde()
+{
+    awk -v a="$1" -v b="$2" 'BEGIN { d = b - a; if (d < 0) d += 4294967.296; printf "%d\n", d + 0.5 }'
+}
+
+# Usage: rodada_wayland; prints "<ms to the compositor's socket> <ms to the station's first request>
+# <ms to its first frame> <ms to the frame that completed the waiting screen> <peak RSS kB>".
+# The waiting screen is complete with the station's last frame before the first scan: nothing changes on
+# it until a key comes. Times are from the compositor's start to the station's commit of the frame; the
+# compositor shows it at its next refresh (60 Hz on the headless output).
 rodada_wayland()
 {
-    local runtime="$temp/runtime" quadros="$temp/quadros.txt" inicio t soquete="" hash ultimo
+    local runtime="$temp/runtime" inicio_us soquete="" limite
     rm -rf "$runtime" && mkdir -p "$runtime" && chown vitrix: "$runtime" && chmod 700 "$runtime"
-    : >"$quadros"
     export WAYLAND_DISPLAY="$runtime/wayland-1"
-    inicio=$(agora_ms)
+    inicio_us=${EPOCHREALTIME/[.,]/}
     setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_DIRS="$temp/demo" LC_ALL=C.UTF-8 \
-        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WAYLAND_DEBUG=client \
         /usr/libexec/vitrix/vitrix-quiosque >"$temp/sessao.log" 2>&1 &
     sessao_pid=$!
-    # Screenshots as fast as grim runs, for three seconds; the last one is the settled waiting screen.
-    while (($(agora_ms) - inicio < 3000)); do
-        t=$(agora_ms)
-        if [[ -S "$runtime/wayland-1" ]]; then
-            [[ -n "$soquete" ]] || soquete=$((t - inicio))
-            hash=$(grim -t ppm - 2>/dev/null | md5sum | cut -c1-32) && echo "$((t - inicio)) $hash" >>"$quadros"
-        fi
-    done
-    ultimo=$(tail -n1 "$quadros" | cut -d' ' -f2)
-    local antes pintado
-    read -r antes pintado <<<"$(awk -v h="$ultimo" '$2 == h {print (NR > 1 ? a : 0), $1; exit} {a = $1}' "$quadros")"
-    estacao_pid=$(pid_estacao_sway)
-    for codigo in "${codigos[@]}" "$ausente"; do
-        wtype -k Shift_L -s 60 "$codigo" -k Return
-        sleep 0.3
-    done
+    limite=$((SECONDS + 20))
+    until [[ -S "$runtime/wayland-1" ]] || ((SECONDS > limite)); do sleep 0.005; done
+    soquete=$(((${EPOCHREALTIME/[.,]/} - inicio_us) / 1000))
+    until estacao_pid=$(pid_estacao_sway) && [[ -n "$estacao_pid" ]] || ((SECONDS > limite)); do sleep 0.1; done
+    sleep 2
+    local inicio primeiro_pedido primeiro_quadro ultimo_quadro
+    inicio=$(relogio_wayland "$inicio_us")
+    primeiro_pedido=$(grep -m1 -oE '^\[[0-9.]+\] +-> wl_display@1\.get_registry' "$temp/sessao.log" | tr -dc '0-9.')
+    primeiro_quadro=$(grep -m1 -oE '^\[[0-9.]+\] +-> wl_surface@[0-9]+\.attach\(wl_buffer' "$temp/sessao.log" |
+        grep -oE '^\[[0-9.]+' | tr -d '[')
+    ultimo_quadro=$(grep -oE '^\[[0-9.]+\] +-> wl_surface@[0-9]+\.attach\(wl_buffer' "$temp/sessao.log" | tail -n1 |
+        grep -oE '^\[[0-9.]+' | tr -d '[')
+    # One virtual keyboard for all the scans, as a scanner stays plugged in: a keyboard that comes and goes
+    # takes the focus away from the station between codes.
+    local teclas=(-k Shift_L -s 60)
+    for codigo in "${codigos[@]}" "$ausente"; do teclas+=("$codigo" -k Return -s 300); done
+    wtype "${teclas[@]}"
     sleep 1
     local rss
     rss=$(pico_rss_kb "$estacao_pid")
-    wtype -k Shift_L -s 60 -k Escape
-    sleep 0.5
-    wtype -k Escape
+    wtype -k Shift_L -s 60 -k Escape -s 500 -k Escape
     wait "$sessao_pid" || true
     sessao_pid="" estacao_pid=""
-    echo "$soquete $antes $pintado $rss"
+    echo "$soquete $(desde "$inicio" "$primeiro_pedido") $(desde "$inicio" "$primeiro_quadro")" \
+        "$(desde "$inicio" "$ultimo_quadro") $rss"
 }
 
 # Usage: rodada_x; prints the station's peak RSS in kB under Xvfb after the same scans.
@@ -139,20 +150,22 @@ rodada_x()
     unset DISPLAY
 }
 
-printf '%-6s %12s %24s %14s %10s\n' round "socket (ms)" "waiting screen (ms)" "RSS Wayland" "RSS X"
+printf '%-6s %8s %14s %13s %16s %13s %10s\n' round "socket" "first request" "first frame" "waiting screen" \
+    "RSS Wayland" "RSS X"
 soma_w=0 soma_x=0
 declare -a pintados=()
 for ((r = 1; r <= rodadas; r++)); do
-    read -r soquete antes pintado rss_w <<<"$(rodada_wayland)"
+    read -r soquete pedido quadro pintado rss_w <<<"$(rodada_wayland)"
     mkdir -p "$temp/runtime" && chown vitrix: "$temp/runtime"
     rss_x=$(rodada_x)
-    printf '%-6s %12s %24s %11s kB %7s kB\n' "$r" "$soquete" "after $antes, by $pintado" "$rss_w" "$rss_x"
+    printf '%-6s %5s ms %11s ms %10s ms %13s ms %10s kB %7s kB\n' "$r" "$soquete" "$pedido" "$quadro" "$pintado" \
+        "$rss_w" "$rss_x"
     pintados+=("$pintado")
     soma_w=$((soma_w + rss_w)) soma_x=$((soma_x + rss_x))
 done
 mediana=$(printf '%s\n' "${pintados[@]}" | sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
 media_w=$((soma_w / rodadas)) media_x=$((soma_x / rodadas))
 echo
-printf 'waiting screen, median of %d: by %s ms from the compositor'"'"'s start (target under 300 ms)\n' "$rodadas" "$mediana"
+printf 'waiting screen, median of %d: %s ms from the compositor'"'"'s start (target under 300 ms)\n' "$rodadas" "$mediana"
 awk -v w="$media_w" -v x="$media_x" 'BEGIN {
     printf "peak RSS, mean: Wayland %d kB, X %d kB, Wayland/X = %.3f (target within 10 %%)\n", w, x, w / x }'
