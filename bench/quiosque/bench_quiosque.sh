@@ -88,13 +88,12 @@ rodada_wayland()
     soquete=$(((${EPOCHREALTIME/[.,]/} - inicio_us) / 1000))
     until estacao_pid=$(pid_estacao_sway) && [[ -n "$estacao_pid" ]] || ((SECONDS > limite)); do sleep 0.1; done
     sleep 2
-    local inicio primeiro_pedido primeiro_quadro ultimo_quadro
+    local inicio primeiro_pedido quadros
     inicio=$(relogio_wayland "$inicio_us")
     primeiro_pedido=$(grep -m1 -oE '^\[[0-9.]+\] +-> wl_display@1\.get_registry' "$temp/sessao.log" | tr -dc '0-9.')
-    primeiro_quadro=$(grep -m1 -oE '^\[[0-9.]+\] +-> wl_surface@[0-9]+\.attach\(wl_buffer' "$temp/sessao.log" |
-        grep -oE '^\[[0-9.]+' | tr -d '[')
-    ultimo_quadro=$(grep -oE '^\[[0-9.]+\] +-> wl_surface@[0-9]+\.attach\(wl_buffer' "$temp/sessao.log" | tail -n1 |
-        grep -oE '^\[[0-9.]+' | tr -d '[')
+    # When each frame was handed over: the time of each buffer attached to the station's window.
+    quadros=$(grep -E '^\[[0-9.]+\] +-> wl_surface@[0-9]+\.attach\(wl_buffer' "$temp/sessao.log" | cut -d']' -f1 |
+        tr -d '[')
     # One virtual keyboard for all the scans, as a scanner stays plugged in: a keyboard that comes and goes
     # takes the focus away from the station between codes.
     local teclas=(-k Shift_L -s 60)
@@ -106,8 +105,8 @@ rodada_wayland()
     wtype -k Shift_L -s 60 -k Escape -s 500 -k Escape
     wait "$sessao_pid" || true
     sessao_pid="" estacao_pid=""
-    echo "$soquete $(desde "$inicio" "$primeiro_pedido") $(desde "$inicio" "$primeiro_quadro")" \
-        "$(desde "$inicio" "$ultimo_quadro") $rss"
+    echo "$soquete $(desde "$inicio" "$primeiro_pedido") $(desde "$inicio" "$(head -n1 <<<"$quadros")")" \
+        "$(desde "$inicio" "$(tail -n1 <<<"$quadros")") $rss"
 }
 
 # Usage: rodada_x; prints the station's peak RSS in kB under Xvfb after the same scans.

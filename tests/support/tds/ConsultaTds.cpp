@@ -95,21 +95,22 @@ QStringView SemEspacosFinais(QStringView texto)
     return texto.first(fim);
 }
 
-// Compared as the server's "=" does under a case-insensitive collation, trailing blanks ignored. Runs for
-// every row of a scan, so it stays free of regular expressions and copies.
-bool MesmoValor(const QVariant& coluna, const QVariant& chave)
-{
-    if (coluna.isNull() || chave.isNull())
-        return false;
-    const QString a = coluna.toString();
-    const QString b = chave.toString();
-    return SemEspacosFinais(a).compare(SemEspacosFinais(b), Qt::CaseInsensitive) == 0;
-}
-
 struct Condicao {
     int Coluna = -1;
     QVariant Chave;
+    QString ChaveAparada; // the key's text without its trailing blanks, made once per statement
 };
+
+// Compared as the server's "=" does under a case-insensitive collation, trailing blanks ignored; NULL
+// matches nothing. Runs for every row of a scan, so it stays free of regular expressions and copies.
+bool Atende(const QVariantList& linha, const Condicao& condicao)
+{
+    const QVariant coluna = linha.value(condicao.Coluna);
+    if (coluna.isNull() || condicao.Chave.isNull())
+        return false;
+    const QString texto = coluna.toString();
+    return SemEspacosFinais(texto).compare(condicao.ChaveAparada, Qt::CaseInsensitive) == 0;
+}
 
 std::optional<ErroSql> LerChave(
     const QString& lado, const ParametrosLigados& parametros, const ColunaSql& coluna, QVariant& chave)
@@ -146,7 +147,11 @@ std::optional<ErroSql> LerCondicao(
     condicao.Coluna = IndiceColuna(tabela, nome);
     if (condicao.Coluna < 0)
         return Erro(207, QStringLiteral("Invalid column name '%1'.").arg(nome));
-    return LerChave(onde.mid(igual + 1), parametros, tabela.Colunas.at(condicao.Coluna), condicao.Chave);
+    std::optional<ErroSql> erro
+        = LerChave(onde.mid(igual + 1), parametros, tabela.Colunas.at(condicao.Coluna), condicao.Chave);
+    const QString chave = condicao.Chave.toString();
+    condicao.ChaveAparada = SemEspacosFinais(chave).toString();
+    return erro;
 }
 
 // A column as the select list gives it: the table's column, through casts from the innermost out,
@@ -290,7 +295,7 @@ void Selecionar(ResultadoSql& resultado, const TabelaSql& tabela, const QList<It
     for (const Item& item : itens)
         resultado.Colunas.append(item.Saida);
     for (const QVariantList& linha : tabela.Linhas) {
-        if (condicao && !MesmoValor(linha.value(condicao->Coluna), condicao->Chave))
+        if (condicao && !Atende(linha, *condicao))
             continue;
         QVariantList valores;
         for (const Item& item : itens)
