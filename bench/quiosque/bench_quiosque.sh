@@ -32,6 +32,9 @@ encerrar()
     rm -rf "$temp"
 }
 trap encerrar EXIT
+# A pipe nobody writes to: reading it with a time-out is a short pause without a new process.
+mkfifo "$temp/pausa"
+exec {pausa}<>"$temp/pausa"
 
 "$demo_exe" "$temp/demo" >"$temp/relatorio.txt" 2>/dev/null
 sed -i 's/^Espera=[^\r]*/Espera=60/' "$temp/demo/VELMOR/velmor.ini"
@@ -83,11 +86,12 @@ rodada_wayland()
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WAYLAND_DEBUG=client \
         /usr/libexec/vitrix/vitrix-quiosque >"$temp/sessao.log" 2>&1 &
     sessao_pid=$!
+    # Polled without starting a process each time: the polling must not slow the start it times.
     limite=$((SECONDS + 20))
-    until [[ -S "$runtime/wayland-1" ]] || ((SECONDS > limite)); do sleep 0.005; done
+    until [[ -S "$runtime/wayland-1" ]] || ((SECONDS > limite)); do read -r -t 0.005 -u "$pausa" || true; done
     soquete=$(((${EPOCHREALTIME/[.,]/} - inicio_us) / 1000))
-    until estacao_pid=$(pid_estacao_sway) && [[ -n "$estacao_pid" ]] || ((SECONDS > limite)); do sleep 0.1; done
     sleep 2
+    until estacao_pid=$(pid_estacao_sway) && [[ -n "$estacao_pid" ]] || ((SECONDS > limite)); do sleep 0.1; done
     local inicio primeiro_pedido quadros
     inicio=$(relogio_wayland "$inicio_us")
     primeiro_pedido=$(grep -m1 -oE '^\[[0-9.]+\] +-> wl_display@1\.get_registry' "$temp/sessao.log" | tr -dc '0-9.')
