@@ -217,6 +217,15 @@ uint SegundosOdbc(const ListaParametros& parametros, const QString& nome)
     return int(valor);
 }
 
+uint SegundosPorEsperaOdbc(const ListaParametros& parametros)
+{
+    const uint segundos = SegundosOdbc(parametros, QStringLiteral("QueryTimeout"));
+    const QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
+    const bool freeTds = driver.isEmpty() || Familia(driver) == FamiliaDriver::FreeTds;
+    // Half each, rounded up: 15 s gives two waits of 8 s. 0 stays 0, no limit.
+    return freeTds ? (segundos + 1) / 2 : segundos;
+}
+
 QString OpcoesOdbc(const ListaParametros& parametros)
 {
     return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=")
