@@ -222,8 +222,11 @@ uint SegundosPorEsperaOdbc(const ListaParametros& parametros)
     const uint segundos = SegundosOdbc(parametros, QStringLiteral("QueryTimeout"));
     const QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
     const bool freeTds = driver.isEmpty() || Familia(driver) == FamiliaDriver::FreeTds;
-    // Half each, rounded up: 15 s gives two waits of 8 s. 0 stays 0, no limit.
-    return freeTds ? (segundos + 1) / 2 : segundos;
+    // Half each, rounded down so that both waits and the round trips fit: 15 s gives two of 7 s. One
+    // second at least, for 0 would lift the limit (and stays 0, no limit).
+    if (!freeTds || segundos == 0)
+        return segundos;
+    return qMax(1u, segundos / 2);
 }
 
 QString OpcoesOdbc(const ListaParametros& parametros)

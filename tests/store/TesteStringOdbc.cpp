@@ -222,7 +222,8 @@ void TesteStringOdbc::SegundosPorEsperaOdbc_data()
     QTest::addColumn<uint>("segundos");
 
     // FreeTDS waits twice (the query, then its cancel): both must fit in QueryTimeout.
-    QTest::newRow("FreeTDS por omissão, 15 s") << QStringList {} << 8u;
+    QTest::newRow("FreeTDS por omissão, 15 s") << QStringList {} << 7u;
+    QTest::newRow("FreeTDS, 3 s") << QStringList { u"QueryTimeout=3"_s } << 1u;
     QTest::newRow("FreeTDS, 2 s") << QStringList { u"QueryTimeout=2"_s } << 1u;
     QTest::newRow("FreeTDS, 1 s") << QStringList { u"QueryTimeout=1"_s, u"ODBCDriver=freetds"_s } << 1u;
     QTest::newRow("FreeTDS, sem limite") << QStringList { u"QueryTimeout=0"_s } << 0u;
