@@ -3,6 +3,7 @@
 #include "comum/Erro.h"
 #include "config/Windows1252.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -338,6 +339,15 @@ std::optional<qint32> Inteiro(const QString& lido)
 ArquivoIni::ArquivoIni(const QString& caminho)
     : m_Caminho(caminho)
 { }
+
+void ArquivoIni::ExigirLeitura() const
+{
+    QFile arquivo(m_Caminho);
+    if (!QFileInfo::exists(m_Caminho) || arquivo.open(QIODevice::ReadOnly))
+        return;
+    throw ErroAplicacao(QStringLiteral("Unable to read %1: %2")
+                            .arg(QDir::toNativeSeparators(m_Caminho), arquivo.errorString()));
+}
 
 QString ArquivoIni::LerTexto(const QString& secao, const QString& chave, const QString& padrao) const
 {

@@ -10,6 +10,9 @@ class ArquivoIni {
 public:
     explicit ArquivoIni(const QString& caminho);
 
+    // Throws ErroAplicacao "Unable to read <path>: <the system's reason>" when the file exists but cannot
+    // be read; the reads below would otherwise take it for empty, as the profile routines do.
+    void ExigirLeitura() const;
     QString LerTexto(const QString& secao, const QString& chave, const QString& padrao) const;
     int LerInteiro(const QString& secao, const QString& chave, int padrao) const;
     bool LerBooleano(const QString& secao, const QString& chave, bool padrao) const;

@@ -4,11 +4,13 @@
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QWindow>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +38,25 @@ private:
     const DialogosRoteirizados& m_Dialogos;
 };
 
+// As root, the effective user is nobody while it lives; as anyone else it changes nothing.
+class ComoOutroUsuario {
+public:
+    ComoOutroUsuario()
+        : m_Raiz(::geteuid() == 0)
+    {
+        if (m_Raiz && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
+            qFatal("setegid/seteuid(nobody) failed");
+    }
+    ~ComoOutroUsuario()
+    {
+        if (m_Raiz && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("seteuid/setegid(0) failed");
+    }
+
+private:
+    bool m_Raiz;
+};
+
 } // namespace
 
 // Start-up order, the configuration check, the fatal start-up error, the layout and Escape.
@@ -49,6 +70,8 @@ private slots:
     void esperaDefineIntervalo();
     void falhaAoConectarEhFatal_data();
     void falhaAoConectarEhFatal();
+    void configuracaoIlegivelEhFatal_data();
+    void configuracaoIlegivelEhFatal();
     void proporcoes_data();
     void proporcoes();
     void larguras_data();
@@ -162,6 +185,59 @@ void TesteInicio::falhaAoConectarEhFatal()
     // The logo step never ran: no logo message, the logo area untouched.
     QVERIFY(janela.Dialogos.Erros.isEmpty());
     QVERIFY(!janela->PainelSuperior->isHidden());
+}
+
+void TesteInicio::configuracaoIlegivelEhFatal_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<bool>("pasta");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("velmor.ini not readable")
+        << QStringLiteral("velmor.ini") << false << QStringLiteral("Permission denied");
+    QTest::newRow("conexoes.ini not readable")
+        << QStringLiteral("conexoes.ini") << false << QStringLiteral("Permission denied");
+    QTest::newRow("conexoes.ini a folder") << QStringLiteral("conexoes.ini") << true << QString();
+}
+
+// The kiosk user may find the files but not read them (root:root 0600). Root reads any file whatever its
+// mode, so the test reads as the user nobody meanwhile.
+void TesteInicio::configuracaoIlegivelEhFatal()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(bool, pasta);
+    QFETCH(QString, motivo);
+    JanelaTeste janela;
+    janela.Configurar(QStringList { QStringLiteral("DriverID=SQLite") });
+    const QString caminho = janela.Pasta.Pasta() + u'/' + arquivo;
+    const QFile::Permissions legivel = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(janela.Pasta.Arquivo(), legivel));
+    QVERIFY(QFile::setPermissions(janela.Pasta.Pasta() + QStringLiteral("/conexoes.ini"), legivel));
+    if (pasta) {
+        QVERIFY(QFile::remove(caminho));
+        QVERIFY(QDir().mkdir(caminho));
+    } else {
+        QVERIFY(QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    janela.Criar();
+    bool aberta = true;
+    {
+        // The folders stay open to others, as a store's are to the kiosk user.
+        for (QDir acima(janela.Pasta.Pasta()); acima.path() != QDir::tempPath(); acima.cdUp())
+            QFile::setPermissions(acima.path(), QFile::permissions(acima.path()) | QFile::ExeOther);
+        ComoOutroUsuario outro;
+        aberta = janela.Abrir();
+    }
+
+    QVERIFY(!aberta);
+    QCOMPARE(janela.Dialogos.ErrosFatais.size(), 1);
+    const QString mensagem = janela.Dialogos.ErrosFatais.first();
+    const QString inicio = QStringLiteral("Unable to read ") + caminho + QStringLiteral(": ");
+    QVERIFY2(mensagem.startsWith(inicio), qPrintable(mensagem));
+    if (!motivo.isEmpty())
+        QCOMPARE(mensagem, inicio + motivo);
+    else
+        QVERIFY2(mensagem.size() > inicio.size(), qPrintable(mensagem));
+    QCOMPARE(janela.Consultas.Quantidade(), 0);
 }
 
 void TesteInicio::proporcoes_data()
