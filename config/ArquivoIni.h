@@ -18,7 +18,9 @@ public:
     bool LerBooleano(const QString& secao, const QString& chave, bool padrao) const;
     // Every key of the first section of that name as "chave=valor", in file order; nullopt without it.
     std::optional<QStringList> LerSecao(const QString& secao) const;
-    // Replaces the one key (or adds it), every other line unchanged; atomic. Throws ErroAplicacao
+    // Replaces the one key (or adds it), every other line unchanged. The file keeps its owner, group and
+    // mode: replaced atomically when the replacement can be given them, else written over in place.
+    // Throws ErroAplicacao
     // "Unable to write to <path>" on failure.
     void EscreverTexto(const QString& secao, const QString& chave, const QString& valor);
 

@@ -1,6 +1,7 @@
 #include "app/GradePrecos.h"
 #include "app/Temporizador.h"
 #include "comum/Erro.h"
+#include "tests/support/ComoOutroUsuario.h"
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWindow>
-#include <unistd.h>
 
 namespace {
 
@@ -36,25 +36,6 @@ public:
 
 private:
     const DialogosRoteirizados& m_Dialogos;
-};
-
-// As root, the effective user is nobody while it lives; as anyone else it changes nothing.
-class ComoOutroUsuario {
-public:
-    ComoOutroUsuario()
-        : m_Raiz(::geteuid() == 0)
-    {
-        if (m_Raiz && (::setegid(65534) != 0 || ::seteuid(65534) != 0))
-            qFatal("setegid/seteuid(nobody) failed");
-    }
-    ~ComoOutroUsuario()
-    {
-        if (m_Raiz && (::seteuid(0) != 0 || ::setegid(0) != 0))
-            qFatal("seteuid/setegid(0) failed");
-    }
-
-private:
-    bool m_Raiz;
 };
 
 } // namespace
