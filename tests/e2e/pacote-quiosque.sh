@@ -5,7 +5,7 @@
 # protocol (wtype), read through screenshots (grim) and OCR. The package is purged at the end, also on failure.
 # Needs root (it installs a package); skips (77) without it, without the tools, or when a vitrix package is
 # already installed (a real kiosk is never touched).
-# Usage: pacote-quiosque.sh <build folder> <vitrix_demo> <artifacts folder>
+# Usage: pacote-quiosque.sh <build folder> <vitrix_demo> <artifacts folder> <vitrix_ouvinte_avisos>
 source "$(dirname "$0")/comum.sh"
 
 E2E_NOME="pacote-quiosque"
@@ -17,6 +17,8 @@ SESSAO_LOG=""
 ESTACAO_PID=""
 TEMPO_REAL=""
 DEB=""
+AVISOS_PID=""
+AVISOS_SOQUETE=""
 RAIZ=$(cd "$(dirname "$0")/../.." && pwd)
 
 pular()
@@ -63,6 +65,7 @@ encerrar()
             echo "Screen at the failure: $E2E_ARTEFATOS/$E2E_NOME-ao-falhar.png" >&2
     fi
     encerrar_sessao
+    [[ -n "$AVISOS_PID" ]] && kill "$AVISOS_PID" 2>/dev/null
     if [[ $codigo -ne 0 && -n "$SESSAO_LOG" && -s "$SESSAO_LOG" ]]; then
         echo "--- output of the kiosk session ---" >&2
         tail -n 40 "$SESSAO_LOG" >&2
@@ -238,6 +241,7 @@ iniciar_sessao()
     setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$TEMPO_REAL" XDG_CONFIG_DIRS="$1" LC_ALL="$(localidade_vitrix)" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        ${AVISOS_SOQUETE:+NOTIFY_SOCKET="$AVISOS_SOQUETE" WATCHDOG_USEC=2000000} \
         /usr/libexec/vitrix/vitrix-quiosque >"$SESSAO_LOG" 2>&1 &
     SESSAO_PID=$!
     export WAYLAND_DISPLAY="$TEMPO_REAL/wayland-1"
@@ -284,6 +288,10 @@ ausente=$(grep -E '^[0-9]{13} .*localizado' "$demo/relatorio.txt" | awk '{print 
 [[ -n "$produto" && -n "$curto" && -n "$ausente" ]] ||
     falhar "the demo report should list a GTIN-13, a GTIN-8 with a repeated digit and a missing code: $(cat "$demo/relatorio.txt")"
 
+# systemd's notification socket, played by the test: the session passes it down to the station through sway.
+AVISOS_SOQUETE="$E2E_TEMP/notify"
+"$4" "$AVISOS_SOQUETE" >"$E2E_TEMP/avisos.log" 2>&1 &
+AVISOS_PID=$!
 iniciar_sessao "$demo"
 esperar_texto aguardando 'Passeoproduto'
 exigir_tela_cheia 1 "the station should be full screen from the start"
@@ -347,7 +355,33 @@ esperar_texto de-volta 'Passeoproduto' 10
 exigir_tela_cheia 1 "the station that came back should be full screen"
 grep -q 'the station ended with exit code 0; starting it again' "$SESSAO_LOG" ||
     falhar "the session's log should say the station ended and starts again: $(tail -n 20 "$SESSAO_LOG")"
+
+# Usage: esperar_prontos <count> <seconds>: READY=1 from that many stations.
+esperar_prontos()
+{
+    local limite=$((SECONDS + $2))
+    until (($(grep -c ' READY=1$' "$E2E_TEMP/avisos.log") >= $1)); do
+        ((SECONDS < limite)) || falhar "expected $1 READY=1 within $2 s; received: $(cat "$E2E_TEMP/avisos.log")"
+        sleep 0.2
+    done
+}
+passo "watchdog: READY=1 from each station, pings from its event loop, none while it is stopped"
+esperar_prontos 2 10
+sleep 2.5
+pings=$(grep -c ' WATCHDOG=1$' "$E2E_TEMP/avisos.log")
+((pings >= 2)) || falhar "the station should ping every second with WATCHDOG_USEC=2000000: $(cat "$E2E_TEMP/avisos.log")"
+kill -STOP "$ESTACAO_PID"
+sleep 3
+antes=$pings
+pings=$(grep -c ' WATCHDOG=1$' "$E2E_TEMP/avisos.log")
+((pings - antes <= 1)) || falhar "a stopped station still pinged the watchdog ($((pings - antes)) pings in 3 s)"
+# Past WatchdogSec systemd kills the session and starts it again; here the stopped station is killed as
+# systemd would kill it, and the session brings a new one up.
+kill -KILL "$ESTACAO_PID"
+esperar_prontos 3 15
+cp "$E2E_TEMP/avisos.log" "$E2E_ARTEFATOS/$E2E_NOME-avisos.txt"
 encerrar_sessao
+AVISOS_SOQUETE=""
 
 passo "a station that fails at start shows its box, says it in the journal, and starts again"
 falha="$E2E_TEMP/falha"
