@@ -55,7 +55,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the station loads at run time without linking it: the database and image plug-ins, the ODBC driver
 # for SQL Server, Qt's Wayland platform, the fonts, and the kiosk's compositor.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, init-system-helpers, libqt6sql6-odbc, libqt6sql6-sqlite, tdsodbc, \
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libqt6sql6-odbc, libqt6sql6-sqlite, tdsodbc, \
 unixodbc, qt6-image-formats-plugins, qt6-wayland, fonts-dejavu-core, sway")
 # Speech (Voz=1): the synthesiser, its voices and a sound server for the kiosk user; the keyboard layout
 # that the session reads from /etc/default/keyboard.

@@ -13,8 +13,13 @@ GRAVADOR_PID=""
 encerrar_som()
 {
     local codigo=$?
-    [[ -n "$GRAVADOR_PID" ]] && kill "$GRAVADOR_PID" 2>/dev/null
-    [[ -n "$PULSE_PID" ]] && { kill "$PULSE_PID" 2>/dev/null; wait "$PULSE_PID" 2>/dev/null; }
+    # Each step may find its process gone already; none may stop the rest of the clean-up.
+    if [[ -n "$GRAVADOR_PID" ]]; then kill "$GRAVADOR_PID" 2>/dev/null || true; fi
+    if [[ -n "$PULSE_PID" ]]; then
+        kill "$PULSE_PID" 2>/dev/null || true
+        wait "$PULSE_PID" 2>/dev/null || true
+    fi
+    set +e
     (exit "$codigo")
     e2e_encerrar
 }

@@ -45,7 +45,8 @@ exigir_ambiente()
 encerrar_sessao()
 {
     local pid
-    [[ -n "$ESTACAO_PID" ]] && kill "$ESTACAO_PID" 2>/dev/null
+    # The station may be gone already (restarted by the session): that must not stop the clean-up.
+    if [[ -n "$ESTACAO_PID" ]]; then kill "$ESTACAO_PID" 2>/dev/null || true; fi
     if [[ -n "$SESSAO_PID" ]]; then
         for pid in $(cat /proc/"$SESSAO_PID"/task/*/children 2>/dev/null); do
             kill "$pid" 2>/dev/null || true
@@ -65,7 +66,7 @@ encerrar()
             echo "Screen at the failure: $E2E_ARTEFATOS/$E2E_NOME-ao-falhar.png" >&2
     fi
     encerrar_sessao
-    [[ -n "$AVISOS_PID" ]] && kill "$AVISOS_PID" 2>/dev/null
+    if [[ -n "$AVISOS_PID" ]]; then kill "$AVISOS_PID" 2>/dev/null || true; fi
     if [[ $codigo -ne 0 && -n "$SESSAO_LOG" && -s "$SESSAO_LOG" ]]; then
         echo "--- output of the kiosk session ---" >&2
         tail -n 40 "$SESSAO_LOG" >&2
@@ -356,11 +357,16 @@ exigir_tela_cheia 1 "the station that came back should be full screen"
 grep -q 'the station ended with exit code 0; starting it again' "$SESSAO_LOG" ||
     falhar "the session's log should say the station ended and starts again: $(tail -n 20 "$SESSAO_LOG")"
 
+# Usage: avisos <text>: how many notifications of that text the listener received.
+avisos()
+{
+    grep -c " $1\$" "$E2E_TEMP/avisos.log" || true
+}
 # Usage: esperar_prontos <count> <seconds>: READY=1 from that many stations.
 esperar_prontos()
 {
     local limite=$((SECONDS + $2))
-    until (($(grep -c ' READY=1$' "$E2E_TEMP/avisos.log") >= $1)); do
+    until (($(avisos READY=1) >= $1)); do
         ((SECONDS < limite)) || falhar "expected $1 READY=1 within $2 s; received: $(cat "$E2E_TEMP/avisos.log")"
         sleep 0.2
     done
@@ -368,12 +374,12 @@ esperar_prontos()
 passo "watchdog: READY=1 from each station, pings from its event loop, none while it is stopped"
 esperar_prontos 2 10
 sleep 2.5
-pings=$(grep -c ' WATCHDOG=1$' "$E2E_TEMP/avisos.log")
+pings=$(avisos WATCHDOG=1)
 ((pings >= 2)) || falhar "the station should ping every second with WATCHDOG_USEC=2000000: $(cat "$E2E_TEMP/avisos.log")"
 kill -STOP "$ESTACAO_PID"
 sleep 3
 antes=$pings
-pings=$(grep -c ' WATCHDOG=1$' "$E2E_TEMP/avisos.log")
+pings=$(avisos WATCHDOG=1)
 ((pings - antes <= 1)) || falhar "a stopped station still pinged the watchdog ($((pings - antes)) pings in 3 s)"
 # Past WatchdogSec systemd kills the session and starts it again; here the stopped station is killed as
 # systemd would kill it, and the session brings a new one up.
