@@ -41,6 +41,15 @@ exigir_ambiente()
     fi
 }
 
+descendentes()
+{
+    local pid
+    for pid in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+        descendentes "$pid"
+        echo "$pid"
+    done
+}
+
 # Ends the processes the test started, by their ids: the session, its sway, and the station that sway ran.
 encerrar_sessao()
 {
@@ -48,7 +57,8 @@ encerrar_sessao()
     # The station may be gone already (restarted by the session): that must not stop the clean-up.
     if [[ -n "$ESTACAO_PID" ]]; then kill "$ESTACAO_PID" 2>/dev/null || true; fi
     if [[ -n "$SESSAO_PID" ]]; then
-        for pid in $(cat /proc/"$SESSAO_PID"/task/*/children 2>/dev/null); do
+        # The launch script's loop and whatever station it runs now, the deepest first.
+        for pid in $(descendentes "$SESSAO_PID"); do
             kill "$pid" 2>/dev/null || true
         done
         kill "$SESSAO_PID" 2>/dev/null || true
