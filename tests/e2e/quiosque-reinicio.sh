@@ -49,3 +49,23 @@ grep -q 'exit code 0; starting it again' "$temp/saida.log" || falhar "no line fo
 grep -q 'exit code 1; starting it again' "$temp/saida.log" || falhar "no line for the failed end: $(cat "$temp/saida.log")"
 grep -qx 'platform wayland' "$temp/ambiente" || falhar "the station should run on Wayland: $(cat "$temp/ambiente")"
 echo "== the station was started 3 times, 1 s apart, after a clean and a failed end"
+kill "$lancador" 2>/dev/null || true
+wait "$lancador" 2>/dev/null || true
+
+# Once the compositor is gone the loop ends, with no station left running on its own.
+sleep 3 &
+compositor=$!
+: >"$temp/inicios"
+VITRIX_QUIOSQUE_COMPOSITOR=$compositor VITRIX_QUIOSQUE_ESTACAO="$temp/estacao" VITRIX_QUIOSQUE_PAUSA=1 \
+    sh "$1" --estacao >"$temp/saida.log" 2>&1 &
+lancador=$!
+wait "$compositor"
+limite=$((SECONDS + 5))
+while kill -0 "$lancador" 2>/dev/null; do
+    ((SECONDS < limite)) || falhar "the loop still runs 5 s after its compositor ended"
+    sleep 0.1
+done
+lancador=""
+inicios=$(wc -l <"$temp/inicios")
+((inicios >= 2 && inicios <= 5)) || falhar "expected 2 to 5 starts while the compositor ran 3 s, got $inicios"
+echo "== the loop ended with its compositor after $inicios starts"
