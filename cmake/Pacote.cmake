@@ -7,7 +7,8 @@ set(VITRIX_PACOTE ${CMAKE_CURRENT_SOURCE_DIR}/pacote)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(VITRIX_DOC ${CMAKE_INSTALL_DATADIR}/doc/vitrix)
 
-# The changelog's first entry names the version being packaged.
+# project(VERSION) is the one version number: the package and the manual page take it, and the changelog's
+# first entry must name it.
 file(STRINGS ${VITRIX_PACOTE}/changelog VITRIX_CHANGELOG_TOPO LIMIT_COUNT 1)
 if(NOT VITRIX_CHANGELOG_TOPO MATCHES "^vitrix \\(${PROJECT_VERSION}\\) ")
     message(FATAL_ERROR "pacote/changelog should start with an entry for version ${PROJECT_VERSION}")
@@ -18,7 +19,8 @@ function(vitrix_gzip origem destino)
     add_custom_command(OUTPUT ${destino} COMMAND gzip -9nc ${origem} > ${destino} DEPENDS ${origem} VERBATIM)
 endfunction()
 vitrix_gzip(${VITRIX_PACOTE}/changelog ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz)
-vitrix_gzip(${VITRIX_PACOTE}/vitrix.1 ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz)
+configure_file(${VITRIX_PACOTE}/vitrix.1.in ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1 @ONLY)
+vitrix_gzip(${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1 ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/pacote)
 add_custom_target(vitrix_papeis ALL
     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz)
@@ -26,6 +28,8 @@ add_custom_target(vitrix_papeis ALL
 install(PROGRAMS ${VITRIX_PACOTE}/vitrix-quiosque DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vitrix)
 install(FILES ${VITRIX_PACOTE}/quiosque.sway DESTINATION ${CMAKE_INSTALL_DATADIR}/vitrix)
 install(FILES ${VITRIX_PACOTE}/vitrix-quiosque.service DESTINATION lib/systemd/system)
+# The machine's own settings of the session (screen, keyboard), with a commented example.
+install(FILES ${VITRIX_PACOTE}/quiosque.d/exemplo.conf DESTINATION /etc/vitrix/quiosque.d)
 install(FILES ${VITRIX_PACOTE}/copyright ${VITRIX_PACOTE}/velmor.ini README.md
     ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz DESTINATION ${VITRIX_DOC})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -41,7 +45,7 @@ list and a running total that clear after an idle time.
 .
 The package holds a kiosk session, vitrix-quiosque.service (installed, not
 enabled), that runs the station alone on tty1 under the sway compositor as
-the system user vitrix.")
+the system user vitrix, and starts it again whenever it ends.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -51,10 +55,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the station loads at run time without linking it: the database and image plug-ins, the ODBC driver
 # for SQL Server, Qt's Wayland platform, the fonts, and the kiosk's compositor.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libqt6sql6-odbc, libqt6sql6-sqlite, tdsodbc, unixodbc, \
-qt6-image-formats-plugins, qt6-wayland, fonts-dejavu-core, sway")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libqt6sql6-odbc, libqt6sql6-sqlite, tdsodbc, \
+unixodbc, qt6-image-formats-plugins, qt6-wayland, fonts-dejavu-core, sway")
+# Speech (Voz=1): the synthesiser, its voices and a sound server for the kiosk user; the keyboard layout
+# that the session reads from /etc/default/keyboard.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libespeak-ng1, espeak-ng-data, pipewire-pulse | pulseaudio, \
+keyboard-configuration")
 # The X11 session for machines where Wayland does not run.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xinit, xserver-xorg")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${VITRIX_PACOTE}/postinst ${VITRIX_PACOTE}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${VITRIX_PACOTE}/postinst ${VITRIX_PACOTE}/prerm ${VITRIX_PACOTE}/postrm
+    ${VITRIX_PACOTE}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

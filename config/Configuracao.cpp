@@ -1,5 +1,6 @@
 #include "config/Configuracao.h"
 
+#include "comum/Segredos.h"
 #include "config/ArquivoIni.h"
 #include "config/PastaEspecial.h"
 
@@ -8,6 +9,7 @@
 Configuracao LerArquivoConfiguracao(const QString& pastaConfiguracao)
 {
     const ArquivoIni ini(ArquivoConfiguracao(pastaConfiguracao));
+    ini.ExigirLeitura();
     const QString sqlServer = QStringLiteral("SQL Server");
     const QString vitrix = QStringLiteral("Vitrix");
     Configuracao configuracao;
@@ -15,6 +17,7 @@ Configuracao LerArquivoConfiguracao(const QString& pastaConfiguracao)
     configuracao.NomeBanco = ini.LerTexto(sqlServer, QStringLiteral("Banco"), QString());
     configuracao.UsuarioBanco = ini.LerTexto(sqlServer, QStringLiteral("Login"), QString());
     configuracao.SenhaBanco = ini.LerTexto(sqlServer, QStringLiteral("Password"), QString());
+    GuardarSegredo(configuracao.SenhaBanco);
     configuracao.UsaAutenticacaoWindows = ini.LerBooleano(sqlServer, QStringLiteral("OSAuthent"), false);
     configuracao.AceitaQualquerCodigo
         = !ini.LerBooleano(vitrix, QStringLiteral("SomenteCodigoBarras"), false);

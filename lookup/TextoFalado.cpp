@@ -8,17 +8,21 @@ struct Abreviacao {
     const char16_t* Sigla;
     const char16_t* Singular;
     const char16_t* Plural;
-    // Units of measure are written out only after a number: alone, "g" or "l" may be a size or a letter.
+    // Written out only after a number: alone, "g" or "l" may be a size or a letter.
     bool SoAposNumero;
 };
 
+// Read as a store's staff reads them aloud: "kg" is "quilo", alone too ("Banana Prata kg").
 constexpr Abreviacao Abreviacoes[] = {
-    { u"kg", u"quilograma", u"quilogramas", true },
-    { u"mg", u"miligrama", u"miligramas", true },
-    { u"ml", u"mililitro", u"mililitros", true },
+    { u"kg", u"quilo", u"quilos", false },
+    { u"mg", u"miligrama", u"miligramas", false },
+    { u"ml", u"mililitro", u"mililitros", false },
+    { u"lt", u"litro", u"litros", true },
     { u"g", u"grama", u"gramas", true },
     { u"l", u"litro", u"litros", true },
     { u"un", u"unidade", u"unidades", false },
+    { u"und", u"unidade", u"unidades", false },
+    { u"dz", u"dúzia", u"dúzias", false },
     { u"cx", u"caixa", u"caixas", false },
     { u"pct", u"pacote", u"pacotes", false },
 };

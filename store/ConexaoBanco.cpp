@@ -1,6 +1,7 @@
 #include "store/ConexaoBanco.h"
 
 #include "comum/Erro.h"
+#include "comum/Segredos.h"
 #include "config/ArquivoIni.h"
 #include "store/MensagemBanco.h"
 #include "store/StringOdbc.h"
@@ -46,13 +47,18 @@ void ConexaoBanco::DefinirTextoConexao(const QString& texto)
             m_Params.Adicionar(peca);
         return;
     }
-    const std::optional<QStringList> definicao = ArquivoIni(ArquivoDefinicoes()).LerSecao(texto);
+    const ArquivoIni definicoes(ArquivoDefinicoes());
+    definicoes.ExigirLeitura();
+    const std::optional<QStringList> definicao = definicoes.LerSecao(texto);
     if (!definicao) {
         m_DefinicaoAusente = texto;
         return;
     }
-    for (const QString& linha : *definicao)
+    for (const QString& linha : *definicao) {
+        if (linha.startsWith(QLatin1String("Password="), Qt::CaseInsensitive))
+            GuardarSegredo(linha.mid(9));
         m_Params.Adicionar(linha);
+    }
 }
 
 void ConexaoBanco::Abrir()

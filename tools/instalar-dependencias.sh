@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the station needs, only those missing.
 # Usage: tools/instalar-dependencias.sh [--testes]
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
-# installed-package test drives, and clang with libFuzzer for the fuzz targets)
+# installed-package test drives, PulseAudio for the speech test, and clang with libFuzzer for the fuzz
+# targets)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
@@ -10,7 +11,8 @@ pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
     libicu-dev qt6-multimedia-dev libqt6multimedia6 libespeak-ng-dev libespeak-ng1 espeak-ng-data)
 if [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
-        sway wtype grim qt6-wayland lintian clang libclang-rt-14-dev locales x11-xserver-utils)
+        sway wtype grim qt6-wayland lintian clang libclang-rt-14-dev locales x11-xserver-utils pulseaudio
+        pulseaudio-utils)
 fi
 
 faltando=()

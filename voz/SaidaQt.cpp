@@ -30,7 +30,6 @@ std::unique_ptr<SaidaAudio> SaidaQt::Criar()
 SaidaQt::SaidaQt(const QAudioDevice& dispositivo)
     : m_Saida(dispositivo, Formato())
 {
-    m_Saida.setBufferSize(BytesBuffer);
     m_Alimentador.setInterval(IntervaloAlimentacaoMs);
     QObject::connect(&m_Alimentador, &QTimer::timeout, [this] { Alimentar(); });
 }
@@ -38,8 +37,12 @@ SaidaQt::SaidaQt(const QAudioDevice& dispositivo)
 void SaidaQt::Tocar(const QByteArray& amostras)
 {
     m_Pendentes += amostras;
-    if (!m_Entrada || m_Saida.state() == QAudio::StoppedState)
+    if (!m_Entrada || m_Saida.state() == QAudio::StoppedState) {
+        // Asked again on every start: Qt keeps the size the server granted the last stream, and PulseAudio
+        // grants a little less than asked each time, until the buffer is shorter than the feed interval.
+        m_Saida.setBufferSize(BytesBuffer);
         m_Entrada = m_Saida.start();
+    }
     Alimentar();
 }
 

@@ -106,7 +106,9 @@ rodada_wayland()
     sleep 1
     local rss
     rss=$(pico_rss_kb "$estacao_pid")
-    wtype -k Shift_L -s 60 -k Escape -s 500 -k Escape
+    # The session starts the station again after any end, Escape twice included: it is ended here, and
+    # the station with it.
+    kill "$sessao_pid" 2>/dev/null || true
     wait "$sessao_pid" || true
     sessao_pid="" estacao_pid=""
     echo "$soquete $(desde "$inicio" "$primeiro_pedido") $(desde "$inicio" "$(head -n1 <<<"$quadros")")" \

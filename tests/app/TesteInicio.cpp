@@ -1,9 +1,11 @@
 #include "app/GradePrecos.h"
 #include "app/Temporizador.h"
 #include "comum/Erro.h"
+#include "tests/support/ComoOutroUsuario.h"
 #include "tests/support/JanelaTeste.h"
 #include "tests/support/MainTeste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -49,6 +51,8 @@ private slots:
     void esperaDefineIntervalo();
     void falhaAoConectarEhFatal_data();
     void falhaAoConectarEhFatal();
+    void configuracaoIlegivelEhFatal_data();
+    void configuracaoIlegivelEhFatal();
     void proporcoes_data();
     void proporcoes();
     void larguras_data();
@@ -162,6 +166,59 @@ void TesteInicio::falhaAoConectarEhFatal()
     // The logo step never ran: no logo message, the logo area untouched.
     QVERIFY(janela.Dialogos.Erros.isEmpty());
     QVERIFY(!janela->PainelSuperior->isHidden());
+}
+
+void TesteInicio::configuracaoIlegivelEhFatal_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<bool>("pasta");
+    QTest::addColumn<QString>("motivo");
+    QTest::newRow("velmor.ini not readable")
+        << QStringLiteral("velmor.ini") << false << QStringLiteral("Permission denied");
+    QTest::newRow("conexoes.ini not readable")
+        << QStringLiteral("conexoes.ini") << false << QStringLiteral("Permission denied");
+    QTest::newRow("conexoes.ini a folder") << QStringLiteral("conexoes.ini") << true << QString();
+}
+
+// The kiosk user may find the files but not read them (root:root 0600). Root reads any file whatever its
+// mode, so the test reads as the user nobody meanwhile.
+void TesteInicio::configuracaoIlegivelEhFatal()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(bool, pasta);
+    QFETCH(QString, motivo);
+    JanelaTeste janela;
+    janela.Configurar(QStringList { QStringLiteral("DriverID=SQLite") });
+    const QString caminho = janela.Pasta.Pasta() + u'/' + arquivo;
+    const QFile::Permissions legivel = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(janela.Pasta.Arquivo(), legivel));
+    QVERIFY(QFile::setPermissions(janela.Pasta.Pasta() + QStringLiteral("/conexoes.ini"), legivel));
+    if (pasta) {
+        QVERIFY(QFile::remove(caminho));
+        QVERIFY(QDir().mkdir(caminho));
+    } else {
+        QVERIFY(QFile::setPermissions(caminho, QFile::ReadOwner | QFile::WriteOwner));
+    }
+    janela.Criar();
+    bool aberta = true;
+    {
+        // The folders stay open to others, as a store's are to the kiosk user.
+        for (QDir acima(janela.Pasta.Pasta()); acima.path() != QDir::tempPath(); acima.cdUp())
+            QFile::setPermissions(acima.path(), QFile::permissions(acima.path()) | QFile::ExeOther);
+        ComoOutroUsuario outro;
+        aberta = janela.Abrir();
+    }
+
+    QVERIFY(!aberta);
+    QCOMPARE(janela.Dialogos.ErrosFatais.size(), 1);
+    const QString mensagem = janela.Dialogos.ErrosFatais.first();
+    const QString inicio = QStringLiteral("Unable to read ") + caminho + QStringLiteral(": ");
+    QVERIFY2(mensagem.startsWith(inicio), qPrintable(mensagem));
+    if (!motivo.isEmpty())
+        QCOMPARE(mensagem, inicio + motivo);
+    else
+        QVERIFY2(mensagem.size() > inicio.size(), qPrintable(mensagem));
+    QCOMPARE(janela.Consultas.Quantidade(), 0);
 }
 
 void TesteInicio::proporcoes_data()

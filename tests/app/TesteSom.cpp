@@ -92,7 +92,7 @@ void TesteSom::pedidos_data()
 
     const QString cafe
         = QStringLiteral("Falar Café Torrado e Moído 500 gramas, dezoito reais e noventa centavos");
-    const QString sal = QStringLiteral("Falar Sal Refinado 1 quilograma, um real");
+    const QString sal = QStringLiteral("Falar Sal Refinado 1 quilo, um real");
     const QList<bool> comVoz { true };
     const QList<bool> soBip { false };
 
@@ -147,7 +147,7 @@ void TesteSom::falaDepoisDaLinha()
     QCoreApplication::processEvents();
     QCOMPARE(gravacao.Pedidos,
         (QStringList { "Calar", "Bipar Encontrado", "Calar", "Bipar Encontrado",
-            "Falar Sal Refinado 1 quilograma, um real" }));
+            "Falar Sal Refinado 1 quilo, um real" }));
 }
 
 void TesteSom::vozDeVerdadeChegaASaida()

@@ -1,13 +1,18 @@
 #include "comum/Erro.h"
 #include "config/ArquivoIni.h"
+#include "tests/support/ComoOutroUsuario.h"
 #include "tests/support/PastaConfiguracaoTeste.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTest>
 
 #include <climits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +59,8 @@ private slots:
     void EscreverTexto();
     void EscreverTexto_arquivoNovo();
     void EscreverTexto_mantemPermissoesELink();
+    void EscreverTexto_mantemDonoGrupoEModo_data();
+    void EscreverTexto_mantemDonoGrupoEModo();
     void EscreverTexto_falhaMantemArquivo_data();
     void EscreverTexto_falhaMantemArquivo();
     void EscreverTexto_somenteLeitura_data();
@@ -346,6 +353,59 @@ void TesteArquivoIni::EscreverTexto_mantemPermissoesELink()
     QCOMPARE(pasta.LerIni(), QByteArray("[Vitrix]\nLogotipo=b\n"));
     QCOMPARE(QFile::permissions(destino), permissoes);
     QVERIFY(!permissoes.testFlag(QFile::ReadOther));
+}
+
+void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo_data()
+{
+    QTest::addColumn<bool>("comoOutro");
+    QTest::addColumn<uint>("dono");
+    QTest::addColumn<uint>("grupo");
+    QTest::addColumn<uint>("modo");
+    QTest::addColumn<uint>("modoPasta");
+
+    // The technician's layout: root owns it, the kiosk user writes it through the group.
+    QTest::newRow("kiosk user, file root:group 0660, folder 0750") << true << 0u << 65534u << 0660u << 0750u;
+    QTest::newRow("kiosk user, folder writable too") << true << 0u << 65534u << 0660u << 0770u;
+    QTest::newRow("root rewriting another user's file") << false << 65534u << 65534u << 0640u << 0755u;
+    QTest::newRow("root rewriting its own, group-readable") << false << 0u << 65534u << 0640u << 0750u;
+}
+
+// Ctrl+K rewrites the retail suite's file as the kiosk user: owner, group and mode stay as the
+// technician set them.
+void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo()
+{
+    QFETCH(bool, comoOutro);
+    QFETCH(uint, dono);
+    QFETCH(uint, grupo);
+    QFETCH(uint, modo);
+    QFETCH(uint, modoPasta);
+    if (::geteuid() != 0)
+        QSKIP("giving files to other users needs root");
+    PastaConfiguracaoTeste pasta;
+    pasta.EscreverIni("[Vitrix]\r\nLogotipo=/loja/antigo.png\r\n");
+    const QByteArray arquivo = QFile::encodeName(pasta.Arquivo());
+    const QByteArray pastaVelmor = QFile::encodeName(pasta.Pasta());
+    QCOMPARE(::chown(arquivo.constData(), dono, grupo), 0);
+    QCOMPARE(::chmod(arquivo.constData(), modo), 0);
+    QCOMPARE(::chown(pastaVelmor.constData(), 0, grupo), 0);
+    QCOMPARE(::chmod(pastaVelmor.constData(), modoPasta), 0);
+    // The folders above are open to others, as /etc/xdg is.
+    QCOMPARE(::chmod(QFile::encodeName(QFileInfo(pasta.Pasta()).path()).constData(), 0755), 0);
+
+    {
+        std::optional<ComoOutroUsuario> outro;
+        if (comoOutro)
+            outro.emplace();
+        ArquivoIni(pasta.Arquivo()).EscreverTexto(u"Vitrix"_s, u"Logotipo"_s, u"/loja/novo.png"_s);
+    }
+
+    QCOMPARE(pasta.LerIni(), QByteArray("[Vitrix]\r\nLogotipo=/loja/novo.png\r\n"));
+    struct stat depois;
+    QCOMPARE(::stat(arquivo.constData(), &depois), 0);
+    QCOMPARE(uint(depois.st_uid), dono);
+    QCOMPARE(uint(depois.st_gid), grupo);
+    QCOMPARE(uint(depois.st_mode & 07777), modo);
+    QCOMPARE(ArquivosDaPasta(pasta.Pasta()), QStringList { u"velmor.ini"_s });
 }
 
 void TesteArquivoIni::EscreverTexto_falhaMantemArquivo_data()

@@ -5,7 +5,7 @@
 # protocol (wtype), read through screenshots (grim) and OCR. The package is purged at the end, also on failure.
 # Needs root (it installs a package); skips (77) without it, without the tools, or when a vitrix package is
 # already installed (a real kiosk is never touched).
-# Usage: pacote-quiosque.sh <build folder> <vitrix_demo> <artifacts folder>
+# Usage: pacote-quiosque.sh <build folder> <vitrix_demo> <artifacts folder> <vitrix_ouvinte_avisos>
 source "$(dirname "$0")/comum.sh"
 
 E2E_NOME="pacote-quiosque"
@@ -16,6 +16,10 @@ SESSAO_PID=""
 SESSAO_LOG=""
 ESTACAO_PID=""
 TEMPO_REAL=""
+DEB=""
+AVISOS_PID=""
+AVISOS_SOQUETE=""
+RAIZ=$(cd "$(dirname "$0")/../.." && pwd)
 
 pular()
 {
@@ -37,13 +41,24 @@ exigir_ambiente()
     fi
 }
 
+descendentes()
+{
+    local pid
+    for pid in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+        descendentes "$pid"
+        echo "$pid"
+    done
+}
+
 # Ends the processes the test started, by their ids: the session, its sway, and the station that sway ran.
 encerrar_sessao()
 {
     local pid
-    [[ -n "$ESTACAO_PID" ]] && kill "$ESTACAO_PID" 2>/dev/null
+    # The station may be gone already (restarted by the session): that must not stop the clean-up.
+    if [[ -n "$ESTACAO_PID" ]]; then kill "$ESTACAO_PID" 2>/dev/null || true; fi
     if [[ -n "$SESSAO_PID" ]]; then
-        for pid in $(cat /proc/"$SESSAO_PID"/task/*/children 2>/dev/null); do
+        # The launch script's loop and whatever station it runs now, the deepest first.
+        for pid in $(descendentes "$SESSAO_PID"); do
             kill "$pid" 2>/dev/null || true
         done
         kill "$SESSAO_PID" 2>/dev/null || true
@@ -61,6 +76,7 @@ encerrar()
             echo "Screen at the failure: $E2E_ARTEFATOS/$E2E_NOME-ao-falhar.png" >&2
     fi
     encerrar_sessao
+    if [[ -n "$AVISOS_PID" ]]; then kill "$AVISOS_PID" 2>/dev/null || true; fi
     if [[ $codigo -ne 0 && -n "$SESSAO_LOG" && -s "$SESSAO_LOG" ]]; then
         echo "--- output of the kiosk session ---" >&2
         tail -n 40 "$SESSAO_LOG" >&2
@@ -123,6 +139,7 @@ construir_e_instalar()
         falhar "cpack failed: $(cat "$E2E_TEMP/cpack.log")"
     local deb
     deb=$(ls "$E2E_TEMP"/pacote/vitrix_*_amd64.deb 2>/dev/null | head -n1)
+    DEB=$deb
     [[ -n "$deb" ]] || falhar "cpack made no vitrix_*_amd64.deb: $(cat "$E2E_TEMP/cpack.log")"
     cp "$deb" "$E2E_ARTEFATOS/"
     lintian --fail-on error "$deb" >"$E2E_ARTEFATOS/$E2E_NOME-lintian.txt" 2>&1 ||
@@ -165,6 +182,61 @@ verificar_instalacao()
     fi
     [[ ! -e /etc/systemd/system/graphical.target.wants/vitrix-quiosque.service ]] ||
         falhar "installing the package enabled the kiosk session; it should only be installed"
+    [[ -d /var/lib/vitrix && "$(stat -c %U /var/lib/vitrix)" == vitrix ]] ||
+        falhar "the kiosk user's home /var/lib/vitrix should exist and be its own: $(ls -ld /var/lib/vitrix 2>&1)"
+    [[ -f /etc/vitrix/quiosque.d/exemplo.conf ]] || falhar "the package should ship /etc/vitrix/quiosque.d/exemplo.conf"
+    ! grep -qvE '^[[:space:]]*(#|$)' /etc/vitrix/quiosque.d/exemplo.conf ||
+        falhar "the example in quiosque.d should change nothing: $(grep -vE '^[[:space:]]*(#|$)' /etc/vitrix/quiosque.d/exemplo.conf)"
+    grep -qx 'swaynag_command -' /usr/share/vitrix/quiosque.sway || falhar "the kiosk's sway should bring up no swaynag"
+    local recomenda
+    recomenda=$(dpkg-query -W -f='${Recommends}' vitrix)
+    for pacote in libespeak-ng1 espeak-ng-data pulseaudio keyboard-configuration; do
+        grep -qE "(^|[ ,|])$pacote( |,|$)" <<<"$recomenda" || falhar "the package should recommend $pacote: $recomenda"
+    done
+    local versao
+    versao=$(dpkg-query -W -f='${Version}' vitrix)
+    [[ "$versao" == "$(sed -nE 's/^project\(Vitrix VERSION ([0-9.]+) .*/\1/p' "$RAIZ/CMakeLists.txt")" ]] ||
+        falhar "the package's version $versao should be the project's"
+}
+
+# The unit's exposure as systemd rates it, without a running systemd; 5.0 or below.
+avaliar_seguranca()
+{
+    command -v systemd-analyze >/dev/null || { passo "no systemd-analyze: security not rated"; return 0; }
+    systemd-analyze security --offline=yes /usr/lib/systemd/system/vitrix-quiosque.service \
+        >"$E2E_ARTEFATOS/$E2E_NOME-seguranca.txt" 2>&1 || true
+    local nota
+    nota=$(grep -oE 'Overall exposure level for [^:]*: [0-9.]+' "$E2E_ARTEFATOS/$E2E_NOME-seguranca.txt" | grep -oE '[0-9.]+$')
+    [[ -n "$nota" ]] || falhar "systemd-analyze security gave no score: $(tail -n 5 "$E2E_ARTEFATOS/$E2E_NOME-seguranca.txt")"
+    awk -v n="$nota" 'BEGIN { exit !(n <= 5.0) }' || falhar "systemd-analyze security rates the unit $nota, above 5.0"
+    passo "systemd-analyze security --offline=yes: $nota"
+}
+
+# Purge leaves no link to the unit and the home goes; installing again makes the home again for the user
+# that stayed.
+purgar_e_reinstalar()
+{
+    passo "enabled, purged, installed again"
+    systemctl enable vitrix-quiosque.service >"$E2E_TEMP/enable.log" 2>&1 ||
+        deb-systemd-helper enable vitrix-quiosque.service >>"$E2E_TEMP/enable.log" 2>&1 ||
+        falhar "the session could not be enabled: $(cat "$E2E_TEMP/enable.log")"
+    [[ -L /etc/systemd/system/graphical.target.wants/vitrix-quiosque.service ]] ||
+        falhar "enabling made no graphical.target.wants link: $(cat "$E2E_TEMP/enable.log")"
+    env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vitrix >"$E2E_TEMP/purge.log" 2>&1 ||
+        falhar "apt-get purge vitrix failed: $(cat "$E2E_TEMP/purge.log")"
+    PACOTE_INSTALADO=""
+    local restos
+    restos=$(find /etc/systemd/system -name 'vitrix-quiosque.service' 2>/dev/null)
+    [[ -z "$restos" ]] || falhar "purge left links to the unit: $restos"
+    [[ ! -e /var/lib/vitrix ]] || falhar "purge left the kiosk user's home"
+    getent passwd vitrix >/dev/null || falhar "purge should keep the system user vitrix"
+    PACOTE_INSTALADO=1
+    env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$DEB" \
+        >"$E2E_TEMP/apt.log" 2>&1 || falhar "apt-get install again failed: $(cat "$E2E_TEMP/apt.log")"
+    [[ -d /var/lib/vitrix && "$(stat -c %U /var/lib/vitrix)" == vitrix ]] ||
+        falhar "installing again after purge should make the home /var/lib/vitrix: $(ls -ld /var/lib/vitrix 2>&1)"
+    [[ ! -e /etc/systemd/system/graphical.target.wants/vitrix-quiosque.service ]] ||
+        falhar "installing again enabled the session"
 }
 
 # Usage: iniciar_sessao <folder given as XDG_CONFIG_DIRS>. The kiosk session exactly as the unit starts it,
@@ -180,6 +252,7 @@ iniciar_sessao()
     setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$TEMPO_REAL" XDG_CONFIG_DIRS="$1" LC_ALL="$(localidade_vitrix)" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+        ${AVISOS_SOQUETE:+NOTIFY_SOCKET="$AVISOS_SOQUETE" WATCHDOG_USEC=2000000} \
         /usr/libexec/vitrix/vitrix-quiosque >"$SESSAO_LOG" 2>&1 &
     SESSAO_PID=$!
     export WAYLAND_DISPLAY="$TEMPO_REAL/wayland-1"
@@ -191,20 +264,6 @@ iniciar_sessao()
     done
     ESTACAO_PID=$(grep -oE '"pid":[0-9]+' <<<"$janela" | tr -dc '0-9')
     passo "kiosk session started (pid $SESSAO_PID, station pid $ESTACAO_PID, XDG_CONFIG_DIRS=$1)"
-}
-
-# Usage: esperar_fim_sessao <seconds> <expected exit code>
-esperar_fim_sessao()
-{
-    local limite=$((SECONDS + $1)) codigo=0
-    while kill -0 "$SESSAO_PID" 2>/dev/null && [[ "$(awk '{print $3}' "/proc/$SESSAO_PID/stat" 2>/dev/null)" != Z ]]; do
-        ((SECONDS < limite)) || falhar "the kiosk session still runs $1 s later; expected it to end with exit code $2"
-        sleep 0.1
-    done
-    wait "$SESSAO_PID" || codigo=$?
-    SESSAO_PID="" ESTACAO_PID=""
-    [[ $codigo -eq $2 ]] || falhar "the kiosk session ended with exit code $codigo, expected $2: $(tail -n 20 "$SESSAO_LOG")"
-    passo "kiosk session ended with exit code $codigo"
 }
 
 # Each wtype brings its own keymap, and Qt drops the first key that comes with a new keymap: a Shift goes
@@ -240,6 +299,10 @@ ausente=$(grep -E '^[0-9]{13} .*localizado' "$demo/relatorio.txt" | awk '{print 
 [[ -n "$produto" && -n "$curto" && -n "$ausente" ]] ||
     falhar "the demo report should list a GTIN-13, a GTIN-8 with a repeated digit and a missing code: $(cat "$demo/relatorio.txt")"
 
+# systemd's notification socket, played by the test: the session passes it down to the station through sway.
+AVISOS_SOQUETE="$E2E_TEMP/notify"
+"$4" "$AVISOS_SOQUETE" >"$E2E_TEMP/avisos.log" 2>&1 &
+AVISOS_PID=$!
 iniciar_sessao "$demo"
 esperar_texto aguardando 'Passeoproduto'
 exigir_tela_cheia 1 "the station should be full screen from the start"
@@ -290,16 +353,84 @@ until [[ "$(janela_estacao)" == *'"fullscreen_mode":0'* ]]; do
     sleep 0.1
 done
 digitar -k Escape
-esperar_fim_sessao 15 0
+passo "the station comes back on the waiting screen"
+antiga=$ESTACAO_PID
+limite=$((SECONDS + 10))
+until janela=$(janela_estacao) && [[ -n "$janela" && "$(grep -oE '"pid":[0-9]+' <<<"$janela" | tr -dc '0-9')" != "$antiga" ]]; do
+    kill -0 "$SESSAO_PID" 2>/dev/null || falhar "the kiosk session ended after Escape twice: $(tail -n 20 "$SESSAO_LOG")"
+    ((SECONDS < limite)) || falhar "no new station window 10 s after Escape twice"
+    sleep 0.2
+done
+ESTACAO_PID=$(grep -oE '"pid":[0-9]+' <<<"$janela" | tr -dc '0-9')
+esperar_texto de-volta 'Passeoproduto' 10
+exigir_tela_cheia 1 "the station that came back should be full screen"
+grep -q 'the station ended with exit code 0; starting it again' "$SESSAO_LOG" ||
+    falhar "the session's log should say the station ended and starts again: $(tail -n 20 "$SESSAO_LOG")"
 
-passo "a station that fails at start ends the session with its failure, for systemd to restart it"
+# Usage: avisos <text>: how many notifications of that text the listener received.
+avisos()
+{
+    grep -c " $1\$" "$E2E_TEMP/avisos.log" || true
+}
+# Usage: esperar_prontos <count> <seconds>: READY=1 from that many stations.
+esperar_prontos()
+{
+    local limite=$((SECONDS + $2))
+    until (($(avisos READY=1) >= $1)); do
+        ((SECONDS < limite)) || falhar "expected $1 READY=1 within $2 s; received: $(cat "$E2E_TEMP/avisos.log")"
+        sleep 0.2
+    done
+}
+passo "watchdog: READY=1 from each station, pings from its event loop, none while it is stopped"
+esperar_prontos 2 10
+sleep 2.5
+pings=$(avisos WATCHDOG=1)
+((pings >= 2)) || falhar "the station should ping every second with WATCHDOG_USEC=2000000: $(cat "$E2E_TEMP/avisos.log")"
+kill -STOP "$ESTACAO_PID"
+sleep 3
+antes=$pings
+pings=$(avisos WATCHDOG=1)
+((pings - antes <= 1)) || falhar "a stopped station still pinged the watchdog ($((pings - antes)) pings in 3 s)"
+# Past WatchdogSec systemd kills the session and starts it again; here the stopped station is killed as
+# systemd would kill it, and the session brings a new one up.
+kill -KILL "$ESTACAO_PID"
+esperar_prontos 3 15
+cp "$E2E_TEMP/avisos.log" "$E2E_ARTEFATOS/$E2E_NOME-avisos.txt"
+encerrar_sessao
+AVISOS_SOQUETE=""
+
+passo "a station that fails at start shows its box, says it in the journal, and starts again"
 falha="$E2E_TEMP/falha"
 mkdir -p "$falha/VELMOR"
 # Port 1 of the loopback is closed: FreeTDS is refused at once, a fatal start-up error.
-printf '%s\r\n' '[SQL Server]' 'Servidor=127.0.0.1,1' 'Banco=loja' 'Login=vitrix' 'Password=x' 'OSAuthent=0' \
-    >"$falha/VELMOR/velmor.ini"
+printf '%s\r\n' '[SQL Server]' 'Servidor=127.0.0.1,1' 'Banco=loja' 'Login=vitrix' 'Password=Segredo-Do-Teste' \
+    'OSAuthent=0' >"$falha/VELMOR/velmor.ini"
 chown -R vitrix: "$falha"
 iniciar_sessao "$falha"
 esperar_texto erro-fatal 'ApplicationError|conn?ect' 60 ocr_ampliado
 digitar -k Return
-esperar_fim_sessao 15 1
+limite=$((SECONDS + 15))
+until (($(grep -c '^Application Error: ' "$SESSAO_LOG") >= 2)); do
+    kill -0 "$SESSAO_PID" 2>/dev/null || falhar "the kiosk session ended: $(tail -n 20 "$SESSAO_LOG")"
+    ((SECONDS < limite)) || falhar "the failing station should show its box again after its restart: $(tail -n 20 "$SESSAO_LOG")"
+    sleep 0.2
+done
+! grep -q 'Segredo-Do-Teste' "$SESSAO_LOG" || falhar "the session's log shows the database password"
+encerrar_sessao
+
+passo "a velmor.ini the kiosk user cannot read: the box names it and the reason"
+ilegivel="$E2E_TEMP/ilegivel"
+mkdir -p "$ilegivel/VELMOR"
+cp "$falha/VELMOR/velmor.ini" "$ilegivel/VELMOR/velmor.ini"
+chown root:root "$ilegivel/VELMOR/velmor.ini"
+chmod 0600 "$ilegivel/VELMOR/velmor.ini"
+iniciar_sessao "$ilegivel"
+limite=$((SECONDS + 20))
+until grep -q "^Application Error: Unable to read $ilegivel/VELMOR/velmor.ini: Permission denied" "$SESSAO_LOG"; do
+    ((SECONDS < limite)) || falhar "no box for the unreadable velmor.ini: $(tail -n 20 "$SESSAO_LOG")"
+    sleep 0.2
+done
+encerrar_sessao
+
+avaliar_seguranca
+purgar_e_reinstalar

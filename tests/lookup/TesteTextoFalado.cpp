@@ -22,10 +22,10 @@ void TesteTextoFalado::abreviacoesEscritas_data()
     };
 
     linha("Café Torrado e Moído 500g", "Café Torrado e Moído 500 gramas");
-    linha("ARROZ TIPO 1 5KG", "ARROZ TIPO 1 5 quilogramas");
-    linha("Arroz 1kg", "Arroz 1 quilograma");
-    linha("Feijão 1,5 kg", "Feijão 1,5 quilogramas");
-    linha("Feijão 1.0 Kg", "Feijão 1.0 quilograma");
+    linha("ARROZ TIPO 1 5KG", "ARROZ TIPO 1 5 quilos");
+    linha("Arroz 1kg", "Arroz 1 quilo");
+    linha("Feijão 1,5 kg", "Feijão 1,5 quilos");
+    linha("Feijão 1.0 Kg", "Feijão 1.0 quilo");
     linha("Dipirona 500MG 10 comprimidos", "Dipirona 500 miligramas 10 comprimidos");
     linha("Leite Integral 1L", "Leite Integral 1 litro");
     linha("Refrigerante 2 L", "Refrigerante 2 litros");
@@ -38,7 +38,15 @@ void TesteTextoFalado::abreviacoesEscritas_data()
     linha("Bala Pct", "Bala pacote");
     linha("Macarrão 3 PCT 500G", "Macarrão 3 pacotes 500 gramas");
     linha("Biscoito s/ Glúten", "Biscoito sem Glúten");
-    linha("Ração C/ Carne 1kg", "Ração com Carne 1 quilograma");
+    linha("Ração C/ Carne 1kg", "Ração com Carne 1 quilo");
+    // Sold by weight or by the dozen: the unit alone, as the shelf label reads it.
+    linha("Banana Prata kg", "Banana Prata quilo");
+    linha("PÃO FRANCÊS KG", "PÃO FRANCÊS quilo");
+    linha("Ovos Brancos DZ", "Ovos Brancos dúzia");
+    linha("Ovos 2 dz", "Ovos 2 dúzias");
+    linha("Amoxicilina MG", "Amoxicilina miligrama");
+    linha("Água Mineral 1,5 LT", "Água Mineral 1,5 litros");
+    linha("Sabonete 3 UND", "Sabonete 3 unidades");
 }
 
 void TesteTextoFalado::abreviacoesEscritas()
@@ -55,7 +63,7 @@ void TesteTextoFalado::mantidoComoEsta_data()
     // Units alone may be sizes or letters; abbreviations inside words are parts of words.
     for (const char* produto : { "Camiseta Tamanho G", "Vitamina C", "Refil L", "Funil Plástico",
              "Caixa Ubatuba", "Lâmpada 60W", "Pilha AA 2x", "Cerveja Lata 350", "Copo 1/2 litro",
-             "Bolacha Glub", "Mel 5 Gotas", "Ímã 3 Lados", "" })
+             "Bolacha Glub", "Mel 5 Gotas", "Kgb Lanches", "Dzeta", "Filtro LT", "Ímã 3 Lados", "" })
         QTest::newRow(produto) << QString::fromUtf8(produto);
 }
 

@@ -1,0 +1,58 @@
+#include "comum/DialogosRegistrados.h"
+
+#include "comum/Segredos.h"
+
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace {
+
+void EscreverErroPadrao(const QString& linha)
+{
+    const QByteArray bytes = linha.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+DialogosRegistrados::DialogosRegistrados(Dialogos& real, Escritor escritor)
+    : m_Real(real)
+    , m_Escritor(escritor ? std::move(escritor) : Escritor(EscreverErroPadrao))
+{ }
+
+QString DialogosRegistrados::Linha(const QString& tipo, const QString& mensagem)
+{
+    static const QRegularExpression quebras(QStringLiteral("[\\r\\n]+"));
+    QString texto = SemSegredos(mensagem);
+    texto.replace(quebras, QStringLiteral(" / "));
+    return tipo + QStringLiteral(": ") + texto;
+}
+
+void DialogosRegistrados::MostrarErro(const QString& mensagem)
+{
+    m_Escritor(Linha(QStringLiteral("Error"), mensagem));
+    m_Real.MostrarErro(mensagem);
+}
+
+void DialogosRegistrados::MostrarErroFatal(const QString& mensagem)
+{
+    m_Escritor(Linha(QStringLiteral("Application Error"), mensagem));
+    m_Real.MostrarErroFatal(mensagem);
+}
+
+// The prompt's words only: what is typed into it (a password) stays out of the log.
+bool DialogosRegistrados::PedirTexto(const QString& titulo, const QString& rotulo, QString& valor)
+{
+    QString pergunta = rotulo;
+    if (pergunta.startsWith(QChar(1)))
+        pergunta.remove(0, 1);
+    m_Escritor(Linha(QStringLiteral("Prompt"), titulo + QStringLiteral(": ") + pergunta));
+    return m_Real.PedirTexto(titulo, rotulo, valor);
+}
+
+QString DialogosRegistrados::EscolherArquivo(const QStringList& filtros)
+{
+    m_Escritor(Linha(QStringLiteral("File dialog"), filtros.join(QStringLiteral(", "))));
+    return m_Real.EscolherArquivo(filtros);
+}

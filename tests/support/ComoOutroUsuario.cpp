@@ -1,0 +1,18 @@
+#include "tests/support/ComoOutroUsuario.h"
+
+#include <QtGlobal>
+#include <unistd.h>
+
+// The group too: root's group would otherwise still open root:root files through their group bits.
+ComoOutroUsuario::ComoOutroUsuario()
+    : m_Raiz(::geteuid() == 0)
+{
+    if (m_Raiz && (::setegid(Ninguem) != 0 || ::seteuid(Ninguem) != 0))
+        qFatal("setegid/seteuid(nobody) failed");
+}
+
+ComoOutroUsuario::~ComoOutroUsuario()
+{
+    if (m_Raiz && (::seteuid(0) != 0 || ::setegid(0) != 0))
+        qFatal("seteuid/setegid(0) failed");
+}
