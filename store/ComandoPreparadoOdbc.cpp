@@ -5,6 +5,8 @@
 #include <QSqlField>
 #include <QVariant>
 
+#include <iterator>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -131,16 +133,17 @@ QSqlRecord LerLinha(SQLHSTMT comando)
     Conferir(SQLNumResultCols(comando, &colunas), comando);
     QSqlRecord linha;
     for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(colunas); ++i) {
-        SQLCHAR nome[256] = {};
+        // Wide, as the diagnostics: mingw declares the narrow call with a 32-bit column size.
+        SQLWCHAR nome[256] = {};
         SQLSMALLINT tamanhoNome = 0;
         SQLSMALLINT tipo = 0;
         SQLULEN tamanho = 0;
         SQLSMALLINT decimais = 0;
         SQLSMALLINT anulavel = 0;
-        Conferir(SQLDescribeColA(
-                     comando, i, nome, sizeof nome, &tamanhoNome, &tipo, &tamanho, &decimais, &anulavel),
+        Conferir(SQLDescribeColW(comando, i, nome, SQLSMALLINT(std::size(nome)), &tamanhoNome, &tipo,
+                     &tamanho, &decimais, &anulavel),
             comando);
-        QSqlField campo(QString::fromUtf8(reinterpret_cast<const char*>(nome)));
+        QSqlField campo(TextoLargo(nome));
         campo.setValue(LerValor(comando, i, tipo));
         linha.append(campo);
     }

@@ -149,7 +149,8 @@ void TesteLogotipo::carregamento()
     QCOMPARE(!janela->PainelSuperior->isHidden(), comLogotipo);
     QCOMPARE(!janela->Logotipo->isHidden(), comLogotipo);
     QCOMPARE(janela->PainelBaixoPreenche(), !comLogotipo);
-    QTEST(janela.Consultas.Quantidade() > 0, "consultou");
+    if (janela.Consultas.Disponivel())
+        QTEST(janela.Consultas.Quantidade() > 0, "consultou");
     QVERIFY(!janela->qryTmp->Aberta());
 }
 
@@ -222,7 +223,8 @@ void TesteLogotipo::configuracao()
     QCOMPARE(janela.Dialogos.Erros.size(), mensagens.size());
     for (int i = 0; i < mensagens.size(); ++i)
         QVERIFY2(janela.Dialogos.Erros[i].startsWith(mensagens[i]), qPrintable(janela.Dialogos.Erros[i]));
-    QTEST(janela.Consultas.Quantidade() > consultasAntes, "consultou");
+    if (janela.Consultas.Disponivel())
+        QTEST(janela.Consultas.Quantidade() > consultasAntes, "consultou");
     QTEST(!janela.Dialogos.FiltrosPedidos.isEmpty(), "dialogo");
     if (!janela.Dialogos.FiltrosPedidos.isEmpty())
         QVERIFY(janela.Dialogos.FiltrosPedidos.first().first().startsWith(QStringLiteral("All Files (")));

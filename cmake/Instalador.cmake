@@ -1,0 +1,1 @@
+# The Windows installer, built by tools/windows.sh with NSIS.
