@@ -232,7 +232,8 @@ void TesteLogotipo::configuracao()
 
     const QByteArray iniDepois = janela.Pasta.LerIni();
     if (gravou) {
-        const QByteArray linhaNova = "Logotipo=" + m_Arquivos.Caminho(arquivo).toUtf8() + "\r\n";
+        const QByteArray linhaNova
+            = "Logotipo=" + QDir::toNativeSeparators(m_Arquivos.Caminho(arquivo)).toUtf8() + "\r\n";
         QCOMPARE(iniDepois, QByteArray(iniAntes).replace(QByteArrayLiteral("Logotipo=\r\n"), linhaNova));
         QCOMPARE(janela->Logotipo->Imagem().size(), QSize(32, 22));
     } else {

@@ -330,6 +330,9 @@ void TesteArquivoIni::EscreverTexto_arquivoNovo()
 
 void TesteArquivoIni::EscreverTexto_mantemPermissoesELink()
 {
+#ifdef _WIN32
+    QSKIP("Windows: a link made by Qt is a shortcut file, and permissions are access lists");
+#endif
     PastaConfiguracaoTeste pasta;
     const QString destino = pasta.Pasta() + u"/real.ini"_s;
     QFile real(destino);
@@ -416,6 +419,10 @@ void TesteArquivoIni::EscreverTexto_somenteLeitura()
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(antes);
     arquivo.close();
+#ifdef _WIN32
+    if (porLink)
+        QSKIP("Windows: a link made by Qt is a shortcut file");
+#endif
     if (porLink)
         QVERIFY(QFile::link(real, pasta.Arquivo()));
     QVERIFY(QFile::setPermissions(real, permissoes));
