@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 
 namespace {
 
@@ -18,18 +19,11 @@ TeclaEvento Traduzir(const QKeyEvent* evento)
     return TraduzirTecla(evento->key(), evento->text(), evento->modifiers());
 }
 
-// How old a key is, for telling a held key from a fast one: the event's own time plus the station's
-// clock when the event arrives. Under X, events that waited in the queue arrive together but keep
-// their times; on Wayland, Qt repeats a held key itself and stamps every repeat with the press's time,
-// yet the repeats arrive after the repeat delay. Either clock alone misses one of the two.
-quint64 Instante(const QKeyEvent* evento)
+ReceptorTeclas::Relogio RelogioPadrao()
 {
-    static const QElapsedTimer relogio = [] {
-        QElapsedTimer iniciado;
-        iniciado.start();
-        return iniciado;
-    }();
-    return quint64(evento->timestamp()) + quint64(relogio.elapsed());
+    auto relogio = std::make_shared<QElapsedTimer>();
+    relogio->start();
+    return [relogio] { return quint64(relogio->elapsed()); };
 }
 
 } // namespace
@@ -39,6 +33,7 @@ ReceptorTeclas::ReceptorTeclas(QWidget* janela, Tratador aoPressionar, Tratador 
     , m_Janela(janela)
     , m_AoPressionar(std::move(aoPressionar))
     , m_AoSoltar(std::move(aoSoltar))
+    , m_Relogio(RelogioPadrao())
 {
     qApp->installEventFilter(this);
 }
@@ -59,7 +54,7 @@ bool ReceptorTeclas::eventFilter(QObject* objeto, QEvent* evento)
 void ReceptorTeclas::Pressionada(const QKeyEvent* evento)
 {
     const TeclaEvento solta = Traduzir(evento);
-    m_Teclas.Pressionada(IdTecla(evento), solta, evento->isAutoRepeat(), Instante(evento));
+    m_Teclas.Pressionada(IdTecla(evento), solta, evento->isAutoRepeat(), Momento(evento));
     // A press carries the key's code whatever the modifiers: Ctrl+Alt+K is still K.
     quint16 tecla = CodigoVirtual(evento->key());
     QChar caractere = solta.KeyChar;
@@ -70,7 +65,12 @@ void ReceptorTeclas::Solta(const QKeyEvent* evento)
 {
     // A held key repeats as release/press pairs; only the physical release of a press seen here counts.
     std::optional<TeclaEvento> solta
-        = m_Teclas.Solta(IdTecla(evento), evento->isAutoRepeat(), Instante(evento));
+        = m_Teclas.Solta(IdTecla(evento), evento->isAutoRepeat(), Momento(evento));
     if (solta)
         m_AoSoltar(solta->Key, solta->KeyChar, evento->modifiers());
+}
+
+MomentoTecla ReceptorTeclas::Momento(const QKeyEvent* evento) const
+{
+    return MomentoTecla { quint64(evento->timestamp()), m_Relogio() };
 }

@@ -66,7 +66,7 @@ std::pair<int, int> LargurasColunas(int larguraGrade)
 TfrmInicial::TfrmInicial(Dialogos& dialogos, QWidget* pai)
     : QWidget(pai)
     , m_Dialogos(dialogos)
-    , m_Localidade(LocalidadeMonetaria())
+    , m_Moeda(EscritaMoeda::DoSistema())
 {
     setWindowTitle(QStringLiteral("Vitrix de preço"));
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -74,7 +74,7 @@ TfrmInicial::TfrmInicial(Dialogos& dialogos, QWidget* pai)
     MontarControles();
     OnActivate = [this] { FormActivate(); };
     using namespace std::placeholders;
-    new ReceptorTeclas(this, std::bind(&TfrmInicial::FormKeyDown, this, _1, _2, _3),
+    m_Teclas = new ReceptorTeclas(this, std::bind(&TfrmInicial::FormKeyDown, this, _1, _2, _3),
         std::bind(&TfrmInicial::FormKeyUp, this, _1, _2, _3));
     FormCreate();
     if (m_ConfiguracaoEncontrada)
@@ -351,8 +351,8 @@ void TfrmInicial::ProdutoEncontrado(const QString& produto, qint64 preco)
 
 void TfrmInicial::AdicionarLinha(const QString& Produto, qint64 Preco)
 {
-    m_Modelo->AdicionarLinha(Produto, Preco, m_Localidade);
-    LabelTotal->setText(QStringLiteral("Total: ") + TextoMoeda(m_Linhas.TotalGeral(), m_Localidade));
+    m_Modelo->AdicionarLinha(Produto, Preco, m_Moeda);
+    LabelTotal->setText(QStringLiteral("Total: ") + m_Moeda.Texto(m_Linhas.TotalGeral()));
     if (PainelTotal->isHidden())
         PainelTotal->show();
     // The total bar just took its room; the grid's height must reflect it before it is measured.

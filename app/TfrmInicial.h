@@ -15,6 +15,7 @@ class Dialogos;
 class GradePrecos;
 class QLabel;
 class QuadroLogotipo;
+class ReceptorTeclas;
 class Temporizador;
 
 // The station's one window: the logo on top; the prompt, the price list and the total below.
@@ -90,7 +91,7 @@ private:
     bool PainelBaixoPreenche() const { return m_PainelBaixoPreenche; }
     float AlturaPainelBaixo() const { return m_AlturaPainelBaixo; }
     QColor CorRotulo() const;
-    void DefinirLocalidade(const QLocale& localidade) { m_Localidade = localidade; }
+    void DefinirMoeda(const EscritaMoeda& moeda) { m_Moeda = moeda; }
 
     void MontarControles();
     void MontarPainelBaixo();
@@ -104,9 +105,10 @@ private:
     void SairTelaCheia();
 
     Dialogos& m_Dialogos;
+    ReceptorTeclas* m_Teclas = nullptr;
     ListaPrecos m_Linhas;
     ModeloPrecos* m_Modelo = nullptr;
-    QLocale m_Localidade;
+    EscritaMoeda m_Moeda;
     bool m_ConfiguracaoEncontrada = false;
     bool m_PainelBaixoPreenche = false;
     float m_AlturaPainelBaixo = 0.0f;

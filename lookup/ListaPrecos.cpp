@@ -2,9 +2,9 @@
 
 #include "lookup/Moeda.h"
 
-void ListaPrecos::Adicionar(const QString& produto, qint64 preco, const QLocale& localidade)
+void ListaPrecos::Adicionar(const QString& produto, qint64 preco, const EscritaMoeda& moeda)
 {
-    m_Linhas.append({ produto, TextoMoeda(preco, localidade) });
+    m_Linhas.append({ produto, moeda.Texto(preco) });
     m_TotalGeral += preco;
 }
 
@@ -19,11 +19,11 @@ ModeloPrecos::ModeloPrecos(ListaPrecos& lista, QObject* pai)
     , m_Lista(lista)
 { }
 
-void ModeloPrecos::AdicionarLinha(const QString& produto, qint64 preco, const QLocale& localidade)
+void ModeloPrecos::AdicionarLinha(const QString& produto, qint64 preco, const EscritaMoeda& moeda)
 {
     const int linha = m_Lista.Quantidade();
     beginInsertRows(QModelIndex(), linha, linha);
-    m_Lista.Adicionar(produto, preco, localidade);
+    m_Lista.Adicionar(produto, preco, moeda);
     endInsertRows();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include "lookup/Moeda.h"
+
 #include <QLocale>
 #include <QString>
 #include <QVector>
@@ -9,7 +11,7 @@
 // The scanned rows (product text, price text) and their exact total in ten-thousandths.
 class ListaPrecos {
 public:
-    void Adicionar(const QString& produto, qint64 preco, const QLocale& localidade);
+    void Adicionar(const QString& produto, qint64 preco, const EscritaMoeda& moeda);
     void Limpar();
     int Quantidade() const { return static_cast<int>(m_Linhas.size()); }
     const QString& Texto(int linha, int coluna) const { return m_Linhas[linha][coluna]; }
@@ -27,7 +29,7 @@ public:
     explicit ModeloPrecos(ListaPrecos& lista, QObject* pai = nullptr);
 
     // Appends through the model so that the view inserts one row instead of resetting.
-    void AdicionarLinha(const QString& produto, qint64 preco, const QLocale& localidade);
+    void AdicionarLinha(const QString& produto, qint64 preco, const EscritaMoeda& moeda);
     void Limpar();
 
     int rowCount(const QModelIndex& pai = QModelIndex()) const override;

@@ -42,9 +42,10 @@ qint64 CentavosArredondados(qint64 decimilesimos)
     return centavos;
 }
 
-QString TextoMoeda(qint64 decimilesimos, const QLocale& localidade)
+namespace {
+
+QString TextoMoedaQt(qint64 centavos, const QLocale& localidade)
 {
-    const qint64 centavos = CentavosArredondados(decimilesimos);
     // QLocale keeps its currency patterns private: format one unit, which is exact in a double,
     // and put the real amount where the "1.00" of that sample stands.
     QString texto = localidade.toCurrencyString(centavos < 0 ? -1.0 : 1.0, QString(), 2);
@@ -56,6 +57,25 @@ QString TextoMoeda(qint64 decimilesimos, const QLocale& localidade)
         return localidade.toCurrencyString(static_cast<double>(centavos) / 100, QString(), 2);
     return texto.replace(posicao, um.size(), ValorAbsoluto(centavos, localidade));
 }
+
+}
+
+QString TextoMoeda(qint64 decimilesimos, const QLocale& localidade)
+{
+    return TextoMoedaQt(CentavosArredondados(decimilesimos), localidade);
+}
+
+EscritaMoeda::EscritaMoeda(std::function<QString(qint64 centavos)> escrever)
+    : m_Escrever(std::move(escrever))
+{ }
+
+EscritaMoeda::EscritaMoeda(const QLocale& localidade)
+    : m_Escrever([localidade](qint64 centavos) { return TextoMoedaQt(centavos, localidade); })
+{ }
+
+EscritaMoeda::EscritaMoeda(const FormatoMoeda& formato)
+    : m_Escrever([formato](qint64 centavos) { return TextoMoeda(centavos, formato); })
+{ }
 
 QLocale LocalidadeMonetaria()
 {

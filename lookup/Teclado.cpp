@@ -110,26 +110,72 @@ TeclaEvento TraduzirTecla(int teclaQt, const QString& texto, Qt::KeyboardModifie
     return { codigo, QChar() };
 }
 
-void MemoriaTeclas::Pressionada(quint32 id, TeclaEvento evento, bool repeticao, quint64 instante)
+namespace {
+
+quint64 Decorrido(quint64 de, quint64 ate)
 {
-    const auto aperto = m_Pressionadas.constFind(id);
-    if (repeticao && aperto != m_Pressionadas.cend() && aperto->Segurada)
-        return;
-    m_Pressionadas.insert(id, Aperto { evento, instante, false });
+    return ate >= de ? ate - de : 0;
 }
 
-std::optional<TeclaEvento> MemoriaTeclas::Solta(quint32 id, bool repeticao, quint64 instante)
+// How long a key has been down. The event's clock is the truer one (events that waited in a busy
+// station's queue arrive together), but Qt on Wayland stamps its own repeats with the press's time:
+// when that clock stood still, the arrivals tell.
+quint64 Idade(MomentoTecla de, MomentoTecla ate)
+{
+    const quint64 peloEvento = Decorrido(de.Evento, ate.Evento);
+    return peloEvento > 0 ? peloEvento : Decorrido(de.Chegada, ate.Chegada);
+}
+
+} // namespace
+
+bool MemoriaTeclas::Segurada(const Aperto& aperto, MomentoTecla agora) const
+{
+    return aperto.Segurada || Idade(aperto.Momento, agora) >= AtrasoMinimoRepeticao;
+}
+
+bool MemoriaTeclas::RepeteSoltaSegurada(quint32 id, bool repeticao, MomentoTecla agora) const
+{
+    const auto solta = m_SoltasSeguradas.constFind(id);
+    return solta != m_SoltasSeguradas.cend()
+        && (repeticao || Decorrido(solta->Evento, agora.Evento) <= IntervaloMaximoRepeticao);
+}
+
+void MemoriaTeclas::Pressionada(quint32 id, TeclaEvento evento, bool repeticao, MomentoTecla momento)
+{
+    const auto aperto = m_Pressionadas.find(id);
+    if (aperto != m_Pressionadas.end() && (repeticao || Segurada(*aperto, momento))) {
+        // X with detectable repeat sends a held key's presses without releases between them.
+        aperto->Segurada = true;
+        return;
+    }
+    const bool repetida = RepeteSoltaSegurada(id, repeticao, momento);
+    m_Pressionadas.insert(id, Aperto { evento, momento, repetida, repetida });
+}
+
+std::optional<TeclaEvento> MemoriaTeclas::Solta(quint32 id, bool repeticao, MomentoTecla momento)
 {
     const auto aperto = m_Pressionadas.find(id);
     if (aperto == m_Pressionadas.end())
         return std::nullopt;
-    const bool segurada = aperto->Segurada
-        || (instante >= aperto->Instante && instante - aperto->Instante >= AtrasoMinimoRepeticao);
-    if (repeticao && segurada) {
+    if (repeticao && !aperto->Repetida && Segurada(*aperto, momento)) {
         aperto->Segurada = true;
         return std::nullopt;
     }
-    const TeclaEvento evento = aperto->Evento;
+    const std::optional<TeclaEvento> evento
+        = aperto->Repetida ? std::nullopt : std::optional<TeclaEvento>(aperto->Evento);
+    // Only a key held by its events' own times: an X repeat's unflagged press shares its release's time.
+    const bool seguradaPeloEvento
+        = aperto->Segurada || Decorrido(aperto->Momento.Evento, momento.Evento) >= AtrasoMinimoRepeticao;
     m_Pressionadas.erase(aperto);
+    if (seguradaPeloEvento)
+        m_SoltasSeguradas.insert(id, momento);
+    else
+        m_SoltasSeguradas.remove(id);
     return evento;
+}
+
+void MemoriaTeclas::Esquecer()
+{
+    m_Pressionadas.clear();
+    m_SoltasSeguradas.clear();
 }

@@ -19,29 +19,49 @@ quint16 CodigoVirtual(int teclaQt);
 // i.e. both, counts as neither) gives (0, char); Enter 13, Escape 27, Delete 46; else (code, 0).
 TeclaEvento TraduzirTecla(int teclaQt, const QString& texto, Qt::KeyboardModifiers modificadores);
 
+// When a key event happened, by two clocks: the event's own time, and the station's clock when the
+// event arrived (both in milliseconds). Under X, events that waited in the queue arrive together but
+// keep their times; on Wayland, Qt repeats a held key itself and stamps every repeat with the press's
+// time, yet the repeats arrive after the repeat delay. Either clock alone misses one of the two.
+struct MomentoTecla {
+    quint64 Evento = 0;
+    quint64 Chegada = 0;
+};
+
 // What each held key gave when pressed, so that its release reports the same character even when
-// Shift was let go first. A key is named by its native scan code, or by its Qt key when that is 0.
-// Qt on X11 flags a release followed at once by a press of the same key as automatic repeat, and a
-// scanner typing "00" does just that; a held key only repeats after the keyboard's repeat delay, so a
-// "repeat" that comes sooner after the key's press is a real release.
+// Shift was let go first; and which events are a held key's automatic repeats, so that a held key
+// types once. A key is named by its native scan code, or by its Qt key when that is 0.
+// Qt flags a release followed at once by a press of the same key as automatic repeat, and a scanner
+// typing "00" does just that; a held key only repeats after the keyboard's repeat delay, so a
+// "repeat" that comes sooner after the key's press is a real release. Qt under X also leaves some
+// repeats of a held key unflagged (the press had not reached the queue yet): a press that follows a
+// held key's release almost at once is its repeat too, for no hand presses a key again that fast.
 class MemoriaTeclas {
 public:
     static constexpr quint64 AtrasoMinimoRepeticao = 100; // milliseconds
+    static constexpr quint64 IntervaloMaximoRepeticao = 30; // milliseconds
 
     // A press, remembered unless it is the automatic repeat of a held key.
-    void Pressionada(quint32 id, TeclaEvento evento, bool repeticao = false, quint64 instante = 0);
+    void Pressionada(quint32 id, TeclaEvento evento, bool repeticao = false, MomentoTecla momento = {});
     // A release: the press's event, now forgotten. Nothing for the automatic repeat of a held key, nor
     // without a remembered press: that press went elsewhere (a dialog that an Escape or Enter closed)
     // and its release must not act here.
-    std::optional<TeclaEvento> Solta(quint32 id, bool repeticao = false, quint64 instante = 0);
+    std::optional<TeclaEvento> Solta(quint32 id, bool repeticao = false, MomentoTecla momento = {});
     // Every press forgotten: the window lost the keyboard, so their releases go elsewhere.
-    void Esquecer() { m_Pressionadas.clear(); }
+    void Esquecer();
 
 private:
     struct Aperto {
         TeclaEvento Evento;
-        quint64 Instante = 0;
+        MomentoTecla Momento;
         bool Segurada = false;
+        // An automatic repeat of a key that has already typed: its release does nothing.
+        bool Repetida = false;
     };
+    bool Segurada(const Aperto& aperto, MomentoTecla agora) const;
+    bool RepeteSoltaSegurada(quint32 id, bool repeticao, MomentoTecla agora) const;
+
     QHash<quint32, Aperto> m_Pressionadas;
+    // When each held key was last released, for telling its unflagged repeats from a new press.
+    QHash<quint32, MomentoTecla> m_SoltasSeguradas;
 };

@@ -12,8 +12,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 construcao="$raiz/build-fuzz"
 alvos=(fuzz_ini_leitura fuzz_ini_escrita fuzz_decimal fuzz_teclado fuzz_codigo)
-cmake -S "$raiz" -B "$construcao" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DVITRIX_FUZZ=ON -DVITRIX_TESTES=OFF -DVITRIX_BENCH=OFF >/dev/null
+(cd "$raiz" && cmake --preset fuzz >/dev/null)
 cmake --build "$construcao" -j"$(nproc)" --target "${alvos[@]}"
 mkdir -p "$construcao/achados"
 for alvo in "${alvos[@]}"; do

@@ -86,7 +86,7 @@ std::unique_ptr<JanelaTeste> TesteLeitura::NovaJanela(const QByteArray& vitrix)
     janela->Configurar(vitrix);
     if (!janela->Abrir())
         qFatal("start-up failed: %s", qPrintable(janela->Dialogos.ErrosFatais.join(QLatin1Char('|'))));
-    (*janela)->DefinirLocalidade(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    (*janela)->DefinirMoeda(QLocale(QLocale::Portuguese, QLocale::Brazil));
     return janela;
 }
 
@@ -397,6 +397,8 @@ void TesteLeitura::repeticaoComOInstanteDoAperto()
 {
     auto janela = NovaJanela();
     VisaoJanela& tela = **janela;
+    quint64 agora = 0;
+    tela.DefinirRelogioTeclas([&agora] { return agora; });
     QWindow* alvo = tela.Janela.windowHandle();
     auto enviar = [alvo](QEvent::Type tipo, bool repeticao, ulong instante) {
         QKeyEvent evento(tipo, Qt::Key_8, {}, 17, 0, 0, QStringLiteral("8"), repeticao);
@@ -406,15 +408,16 @@ void TesteLeitura::repeticaoComOInstanteDoAperto()
     // Qt on Wayland repeats a held key itself: the repeats come after the keyboard's repeat delay,
     // all stamped with the press's time.
     enviar(QEvent::KeyPress, false, 5000);
-    QTest::qWait(600);
+    agora += 600;
     for (int vez = 0; vez < 3; ++vez) {
         enviar(QEvent::KeyRelease, true, 5000);
         enviar(QEvent::KeyPress, true, 5000);
-        QTest::qWait(40);
+        agora += 40;
     }
     enviar(QEvent::KeyRelease, false, 5720);
     QCOMPARE(tela.CodigoDigitado, QStringLiteral("8"));
     // A scanner's "88" a moment later, all its events with one time and arriving at once.
+    agora += 300;
     enviar(QEvent::KeyPress, false, 6000);
     enviar(QEvent::KeyRelease, true, 6000);
     enviar(QEvent::KeyPress, true, 6000);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
 {
     MemoriaTeclas memoria;
     QSet<quint32> vistas; // keys whose press reached the memory and is not yet released
-    quint64 instante = 0;
+    MomentoTecla momento; // the event's clock and the arrival's move apart, as under a busy station
     for (size_t i = 0; i + 6 <= tamanho; i += 6) {
         const quint8 tipo = dados[i];
         const quint32 id = dados[i + 1] % 8;
@@ -52,15 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho)
         const TeclaEvento evento = TraduzirTecla(tecla, texto, Modificadores(dados[i + 5]));
         ExigirFormaDaTabela(evento);
         CodigoVirtual(tecla);
-        instante += tipo >> 3;
+        momento.Evento += (tipo >> 3) & 7;
+        momento.Chegada += tipo >> 5;
         const bool repeticao = tipo & 2;
         switch (tipo & 5) {
         case 0:
-            memoria.Pressionada(id, evento, repeticao, instante);
+            memoria.Pressionada(id, evento, repeticao, momento);
             vistas.insert(id);
             break;
         case 1:
-            if (memoria.Solta(id, repeticao, instante)) {
+            if (memoria.Solta(id, repeticao, momento)) {
                 FUZZ_EXIGIR(vistas.contains(id));
                 vistas.remove(id);
             }

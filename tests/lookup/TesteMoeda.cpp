@@ -1,5 +1,6 @@
 #include "lookup/Moeda.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <limits>
 
@@ -18,6 +19,7 @@ class TesteMoeda : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanup();
 
     void textoMoeda_data();
@@ -26,13 +28,34 @@ private slots:
     void igualAoQLocale();
     void localidadeMonetaria_data();
     void localidadeMonetaria();
+    void regrasDoSistema_data();
+    void regrasDoSistema();
+    void posicoesDoSinal_data();
+    void posicoesDoSinal();
+    void semRegrasNoSistema();
 
 private:
+    // The system's locales the tables need, compiled here from the C library's sources.
+    QTemporaryDir m_Localidades;
+    bool m_LocalidadesProntas = false;
     // The test's own environment, put back after each row that changes it.
     const QByteArray m_LcAll = qgetenv("LC_ALL");
     const QByteArray m_LcMonetary = qgetenv("LC_MONETARY");
     const QByteArray m_Lang = qgetenv("LANG");
 };
+
+void TesteMoeda::initTestCase()
+{
+    m_LocalidadesProntas = true;
+    for (const char* nome : { "pt_BR", "en_US", "en_IN", "de_CH" }) {
+        const QString destino = m_Localidades.filePath(QString::fromLatin1(nome) + QStringLiteral(".UTF-8"));
+        const int codigo = QProcess::execute(QStringLiteral("localedef"),
+            { QStringLiteral("-i"), QString::fromLatin1(nome), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                destino });
+        m_LocalidadesProntas = m_LocalidadesProntas && codigo == 0;
+    }
+    qputenv("LOCPATH", m_Localidades.path().toLocal8Bit());
+}
 
 void TesteMoeda::cleanup()
 {
@@ -155,6 +178,105 @@ void TesteMoeda::localidadeMonetaria()
     qputenv("LC_MONETARY", lcMonetary);
     qputenv("LANG", lang);
     QCOMPARE(LocalidadeMonetaria().name(), esperado);
+}
+
+void TesteMoeda::regrasDoSistema_data()
+{
+    QTest::addColumn<QByteArray>("localidade");
+    QTest::addColumn<qint64>("decimilesimos");
+    QTest::addColumn<QString>("esperado");
+
+    // What the C library's own monetary formatting writes for each, spaces made non-breaking.
+    QTest::newRow("pt_BR positivo") << QByteArray("pt_BR.UTF-8") << Q_INT64_C(74100)
+                                    << QStringLiteral("R$\u00A07,41");
+    QTest::newRow("pt_BR milhar") << QByteArray("pt_BR.UTF-8") << Q_INT64_C(12345000)
+                                  << QStringLiteral("R$\u00A01.234,50");
+    QTest::newRow("pt_BR negativo, sinal primeiro")
+        << QByteArray("pt_BR.UTF-8") << Q_INT64_C(-50000) << QStringLiteral("-R$\u00A05,00");
+    QTest::newRow("pt_BR um centavo negativo")
+        << QByteArray("pt_BR.UTF-8") << Q_INT64_C(-100) << QStringLiteral("-R$\u00A00,01");
+    QTest::newRow("pt_BR menor valor")
+        << QByteArray("pt_BR.UTF-8") << Minimo << QStringLiteral("-R$\u00A0922.337.203.685.477,58");
+    QTest::newRow("en_US positivo") << QByteArray("en_US.UTF-8") << Q_INT64_C(12345000)
+                                    << QStringLiteral("$1,234.50");
+    QTest::newRow("en_US negativo") << QByteArray("en_US.UTF-8") << Q_INT64_C(-12345000)
+                                    << QStringLiteral("-$1,234.50");
+    QTest::newRow("en_IN grupos de dois")
+        << QByteArray("en_IN.UTF-8") << Q_INT64_C(123456789000) << QStringLiteral("\u20B91,23,45,678.90");
+    QTest::newRow("en_IN negativo") << QByteArray("en_IN.UTF-8") << Q_INT64_C(-123456789000)
+                                    << QStringLiteral("-\u20B91,23,45,678.90");
+    QTest::newRow("de_CH sinal depois do simbolo")
+        << QByteArray("de_CH.UTF-8") << Q_INT64_C(-12345000) << QStringLiteral("CHF-\u00A01\u2019234.50");
+    QTest::newRow("de_CH positivo") << QByteArray("de_CH.UTF-8") << Q_INT64_C(123456789000)
+                                    << QStringLiteral("CHF\u00A012\u2019345\u2019678.90");
+}
+
+void TesteMoeda::regrasDoSistema()
+{
+    QFETCH(QByteArray, localidade);
+    QFETCH(qint64, decimilesimos);
+    QFETCH(QString, esperado);
+    if (!m_LocalidadesProntas)
+        QSKIP("localedef could not compile the locales (Debian package locales)");
+
+    const std::optional<FormatoMoeda> formato = FormatoMoedaDoSistema(localidade);
+    QVERIFY(formato);
+    QCOMPARE(EscritaMoeda(*formato).Texto(decimilesimos), esperado);
+    // The station's own choice reads the same rules from the environment.
+    qputenv("LC_ALL", localidade);
+    QCOMPARE(EscritaMoeda::DoSistema().Texto(decimilesimos), esperado);
+}
+
+void TesteMoeda::posicoesDoSinal_data()
+{
+    QTest::addColumn<bool>("simboloAntes");
+    QTest::addColumn<int>("separacao");
+    QTest::addColumn<int>("posicao");
+    QTest::addColumn<QString>("esperado");
+
+    // The sign positions and spacings no common locale above uses, on -1.234,50 with "S" and "-".
+    QTest::newRow("parenteses, simbolo antes") << true << 1 << 0 << QStringLiteral("(S\u00A01.234,50)");
+    QTest::newRow("parenteses, simbolo depois") << false << 0 << 0 << QStringLiteral("(1.234,50S)");
+    QTest::newRow("sinal no fim, simbolo antes") << true << 1 << 2 << QStringLiteral("S\u00A01.234,50-");
+    QTest::newRow("sinal no fim, espaco no sinal") << true << 2 << 2 << QStringLiteral("S1.234,50\u00A0-");
+    QTest::newRow("sinal no inicio, simbolo depois") << false << 1 << 1 << QStringLiteral("-1.234,50\u00A0S");
+    QTest::newRow("sinal no inicio, espaco no sinal")
+        << false << 2 << 1 << QStringLiteral("-\u00A01.234,50S");
+    QTest::newRow("sinal antes do simbolo depois") << false << 1 << 3 << QStringLiteral("1.234,50\u00A0-S");
+    QTest::newRow("sinal antes do simbolo, espaco no sinal")
+        << true << 2 << 3 << QStringLiteral("-\u00A0S1.234,50");
+    QTest::newRow("sinal depois do simbolo depois") << false << 0 << 4 << QStringLiteral("1.234,50S-");
+    QTest::newRow("sinal depois do simbolo, espaco no sinal")
+        << true << 2 << 4 << QStringLiteral("S\u00A0-1.234,50");
+}
+
+void TesteMoeda::posicoesDoSinal()
+{
+    QFETCH(bool, simboloAntes);
+    QFETCH(int, separacao);
+    QFETCH(int, posicao);
+    QFETCH(QString, esperado);
+
+    FormatoMoeda formato;
+    formato.Simbolo = QStringLiteral("S");
+    formato.SeparadorDecimal = QStringLiteral(",");
+    formato.SeparadorMilhar = QStringLiteral(".");
+    formato.Agrupamento = { 3 };
+    formato.Negativo.Sinal = QStringLiteral("-");
+    formato.Negativo.SimboloAntes = simboloAntes;
+    formato.Negativo.Separacao = FormatoMoeda::Espaco(separacao);
+    formato.Negativo.Posicao = FormatoMoeda::PosicaoSinal(posicao);
+    QCOMPARE(TextoMoeda(Q_INT64_C(-123450), formato), esperado);
+}
+
+// C, POSIX and a locale the machine lacks have no monetary rules: Qt's patterns for the default.
+void TesteMoeda::semRegrasNoSistema()
+{
+    for (const char* nome : { "C", "POSIX", "C.UTF-8", "xx_YY.UTF-8" }) {
+        QVERIFY2(!FormatoMoedaDoSistema(nome), nome);
+        qputenv("LC_ALL", nome);
+        QCOMPARE(EscritaMoeda::DoSistema().Texto(Q_INT64_C(-50000)), QStringLiteral("R$\u00A0-5,00"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TesteMoeda)

@@ -217,6 +217,19 @@ void TesteTeclado::repeticao_data()
     QTest::newRow("keyboard lost before the release") << QStringList { "P0", "F", "R40" } << 0;
     QTest::newRow("keyboard lost, then a new press") << QStringList { "P0", "F", "P50", "R90" } << 1;
     QTest::newRow("keyboard lost while held") << QStringList { "P0", "r660", "p660", "F", "R700" } << 0;
+    // Qt under X leaves some of a held key's repeats unflagged when the press is not yet queued.
+    QTest::newRow("held key, a repeat's release unflagged")
+        << QStringList { "P0", "r660", "p660", "R700", "p700", "r740", "p740", "R760" } << 1;
+    QTest::newRow("held key, a whole repeat unflagged")
+        << QStringList { "P0", "r660", "p660", "R700", "P700", "R740", "P740", "R780" } << 1;
+    QTest::newRow("held key, first repeat unflagged")
+        << QStringList { "P0", "R660", "P660", "r700", "p700", "R720" } << 1;
+    // X with detectable repeat: presses only, until the key is let go.
+    QTest::newRow("held key, presses without releases") << QStringList { "P0", "P660", "P700", "R760" } << 1;
+    QTest::newRow("held, let go, pressed again by hand")
+        << QStringList { "P0", "r660", "p660", "R700", "P820", "R900" } << 2;
+    QTest::newRow("long press, then a burst")
+        << QStringList { "P0", "R300", "P400", "r401", "p401", "R402" } << 3;
 }
 
 void TesteTeclado::repeticao()
@@ -227,11 +240,12 @@ void TesteTeclado::repeticao()
     for (const QString& evento : eventos) {
         const bool repeticao = evento.front().isLower();
         const quint64 instante = evento.mid(1).toULongLong();
+        const MomentoTecla momento { instante, instante };
         if (evento == QLatin1String("F"))
             memoria.Esquecer();
         else if (evento.front().toUpper() == QLatin1Char('P'))
-            memoria.Pressionada(7, TeclaEvento { 0, QChar(u'0') }, repeticao, instante);
-        else if (memoria.Solta(7, repeticao, instante))
+            memoria.Pressionada(7, TeclaEvento { 0, QChar(u'0') }, repeticao, momento);
+        else if (memoria.Solta(7, repeticao, momento))
             ++soltas;
     }
     QTEST(soltas, "soltas");

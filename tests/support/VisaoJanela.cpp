@@ -1,5 +1,6 @@
 #include "tests/support/VisaoJanela.h"
 
+#include "app/ReceptorTeclas.h"
 #include "store/ConexaoBanco.h"
 
 VisaoJanela::VisaoJanela(TfrmInicial& janela)
@@ -26,4 +27,9 @@ QSqlDatabase VisaoJanela::Banco() const
 void VisaoJanela::FormKeyUp(quint16& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift)
 {
     Janela.FormKeyUp(Key, KeyChar, Shift);
+}
+
+void VisaoJanela::DefinirRelogioTeclas(std::function<quint64()> relogio)
+{
+    Janela.m_Teclas->DefinirRelogio(std::move(relogio));
 }

@@ -37,8 +37,10 @@ public:
     float AlturaPainelBaixo() const { return Janela.AlturaPainelBaixo(); }
     QColor CorRotulo() const { return Janela.CorRotulo(); }
     QString GridPrecosGetValue(int ACol, int ARow) const { return Janela.GridPrecosGetValue(ACol, ARow); }
-    void DefinirLocalidade(const QLocale& localidade) { Janela.DefinirLocalidade(localidade); }
+    void DefinirMoeda(const EscritaMoeda& moeda) { Janela.DefinirMoeda(moeda); }
 
+    // The clock the key reception reads when an event arrives, for telling held keys without waiting.
+    void DefinirRelogioTeclas(std::function<quint64()> relogio);
     void FormKeyUp(quint16& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift);
     void AdicionarLinha(const QString& Produto, qint64 Preco) { Janela.AdicionarLinha(Produto, Preco); }
     void TimerMensagemTimer() { Janela.TimerMensagemTimer(); }
