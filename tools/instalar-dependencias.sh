@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the station needs, only those missing.
 # Usage: tools/instalar-dependencias.sh [--testes | --windows]
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
-# installed-package test drives, and clang with libFuzzer for the fuzz targets)
+# installed-package test drives, and clang with libFuzzer for the fuzz targets; --windows: only what the
+# Windows cross-build and its tests under Wine need)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc

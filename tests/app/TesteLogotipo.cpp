@@ -125,6 +125,7 @@ void TesteLogotipo::carregamento()
     QFETCH(Armazenados, armazenados);
     QFETCH(QStringList, mensagens);
     QFETCH(QSize, tamanho);
+    VITRIX_PULAR_SEM_JPEG(arquivo.endsWith(QStringLiteral(".jpg")));
 
     JanelaTeste janela;
     janela.CriarLoja({}, {}, armazenados);
