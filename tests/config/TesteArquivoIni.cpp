@@ -4,10 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QStringEncoder>
 #include <QTest>
 
 #include <climits>
+#include <iterator>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +43,22 @@ QStringList ArquivosDaPasta(const QString& pasta)
     return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+#ifdef _WIN32
+
+// What Windows' own profile routine reads, through a buffer of 2048 characters as the suite's programs
+// pass it.
+QString LerPeloWindows(
+    const QString& arquivo, const QString& secao, const QString& chave, const QString& padrao)
+{
+    wchar_t valor[2048] = {};
+    const DWORD lidos
+        = GetPrivateProfileStringW(qUtf16Printable(secao), qUtf16Printable(chave), qUtf16Printable(padrao),
+            valor, DWORD(std::size(valor)), qUtf16Printable(QDir::toNativeSeparators(arquivo)));
+    return QString::fromWCharArray(valor, int(lidos));
+}
+
+#endif
+
 } // namespace
 
 class TesteArquivoIni : public QObject {
@@ -44,6 +66,10 @@ class TesteArquivoIni : public QObject {
 
 private slots:
     void LerTexto_data();
+#ifdef _WIN32
+    void LerTexto_comoOWindows_data();
+    void LerTexto_comoOWindows();
+#endif
     void LerTexto();
     void LerTexto_semArquivo();
     void LerInteiro_data();
@@ -141,6 +167,42 @@ void TesteArquivoIni::LerTexto()
 
     QCOMPARE(ArquivoIni(pasta.Arquivo()).LerTexto(secao, chave, Padrao), esperado);
 }
+
+#ifdef _WIN32
+
+// The reader's table read by Windows' GetPrivateProfileStringW as well (Wine's under the tests): each
+// difference is listed with its reason, and a listed case that reads the same fails as unexpected.
+void TesteArquivoIni::LerTexto_comoOWindows_data()
+{
+    LerTexto_data();
+}
+
+void TesteArquivoIni::LerTexto_comoOWindows()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(QString, secao);
+    QFETCH(QString, chave);
+    PastaConfiguracaoTeste pasta;
+    pasta.EscreverIni(conteudo);
+    const QString nosso = ArquivoIni(pasta.Arquivo()).LerTexto(secao, chave, Padrao);
+    const QString doWindows = LerPeloWindows(pasta.Arquivo(), secao, chave, Padrao);
+
+    static const QHash<QString, QString> diferencas = {
+        { u"Ctrl-Z no começo fica"_s,
+            u"Wine's profile parser takes Ctrl-Z for a blank at both ends of a value; the reader drops it "
+            u"only "
+            "at the end, where an old editor's end-of-file mark leaves it"_s },
+        { u"aspas saem antes do corte"_s,
+            u"Wine cuts the quoted value to the caller's buffer before it takes the quotes off, so fewer "
+            "characters are left; the reader takes the quotes off first, then cuts"_s },
+    };
+    const QString motivo = diferencas.value(QString::fromUtf8(QTest::currentDataTag()));
+    if (!motivo.isEmpty())
+        QEXPECT_FAIL("", qPrintable(motivo), Continue);
+    QCOMPARE(nosso, doWindows);
+}
+
+#endif
 
 void TesteArquivoIni::LerTexto_semArquivo()
 {
