@@ -190,8 +190,7 @@ void TesteArquivoIni::LerTexto_comoOWindows()
     static const QHash<QString, QString> diferencas = {
         { u"Ctrl-Z no começo fica"_s,
             u"Wine's profile parser takes Ctrl-Z for a blank at both ends of a value; the reader drops it "
-            u"only "
-            "at the end, where an old editor's end-of-file mark leaves it"_s },
+            "only at the end, where an old editor's end-of-file mark leaves it"_s },
         { u"aspas saem antes do corte"_s,
             u"Wine cuts the quoted value to the caller's buffer before it takes the quotes off, so fewer "
             "characters are left; the reader takes the quotes off first, then cuts"_s },
