@@ -192,11 +192,12 @@ ComandoPreparadoOdbc::ComandoPreparadoOdbc(const QSqlDatabase& banco, const QStr
 void ComandoPreparadoOdbc::Preparar(const QString& sql, uint segundosLimite)
 {
     const SQLHSTMT comando = m_Dados->Comando;
-    const QByteArray texto = sql.toUtf8();
     Conferir(SQLSetStmtAttr(comando, SQL_ATTR_QUERY_TIMEOUT,
                  reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(segundosLimite)), 0),
         comando);
-    Conferir(SQLPrepareA(comando, reinterpret_cast<SQLCHAR*>(const_cast<char*>(texto.constData())), SQL_NTS),
+    // Wide, as the other text calls here: Wine's ODBC layer has no narrow prepare.
+    Conferir(
+        SQLPrepareW(comando, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())), SQL_NTS),
         comando);
     Conferir(SQLBindParameter(comando, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, TamanhoParametro, 0,
                  m_Dados->Valor.data(), SQLLEN(m_Dados->Valor.size()), &m_Dados->Tamanho),
