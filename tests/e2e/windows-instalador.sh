@@ -112,4 +112,7 @@ done
 [[ ! -e "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vitrix" ]] || falhar "the Start-menu entry is left"
 ! wine reg query "$chave" >/dev/null 2>&1 || falhar "the uninstaller left its registration"
 [[ -f "$velmor/velmor.ini" && -f "$velmor/conexoes.ini" ]] || falhar "the uninstaller touched C:\\ProgramData\\VELMOR"
+# The prefix's server writes into it until it ends; the folder is removed after that.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 passo "passed"

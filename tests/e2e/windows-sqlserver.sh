@@ -77,4 +77,7 @@ wait "$servidor_pid" || true
 grep -qx 'aplicacao Vitrix' "$E2E_TEMP/servidor.out" ||
     falhar "the login's application name should be Vitrix: $(cat "$E2E_TEMP/servidor.out")"
 grep -qx 'senha protegida' "$E2E_TEMP/servidor.out" || falhar "the password reached the stand-in in clear"
+# The prefix's server writes into it until it ends; the folder is removed after that.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 passo "passed"
