@@ -66,6 +66,9 @@ esperar_texto aguardando 'Passeoproduto' 30
 printf 'start to waiting screen under Wine (OCR-read): %d ms\n' $((($(date +%s%N) - inicio) / 1000000)) |
     tee "$E2E_ARTEFATOS/$E2E_NOME-tempo.txt"
 
+# Wine hands the focus to the window a moment after the X server does; keys before that are lost.
+focar "$janela"
+sleep 1
 focar "$janela"
 xdotool type --delay 20 "$codigo"
 xdotool key Return

@@ -51,6 +51,9 @@ janela=$(esperar_janela "Vitrix de preço" 60)
 esperar_texto aguardando 'Passeoproduto' 30
 idas >/dev/null
 
+# Wine hands the focus to the window a moment after the X server does; keys before that are lost.
+focar "$janela"
+sleep 1
 focar "$janela"
 xdotool type --delay 20 7891234567895
 xdotool key Return
