@@ -10,6 +10,7 @@
 #include "logo/EtapasLogotipo.h"
 #include "logo/QuadroLogotipo.h"
 #include "lookup/CodigoBarras.h"
+#include "lookup/ModeloPrecos.h"
 #include "lookup/Moeda.h"
 #include "store/ConexaoBanco.h"
 #include "store/ConexaoEstacao.h"
@@ -120,7 +121,9 @@ void TfrmInicial::MontarPainelBaixo()
     layout->setSpacing(0);
 
     GridPrecos = new GradePrecos(PainelBaixo);
-    m_Modelo = new ModeloPrecos(m_Linhas, this);
+    // The grid shows what GridPrecosGetValue gives, as the screen's one path to a cell's text.
+    m_Modelo = new ModeloPrecos(
+        m_Linhas, [this](int ACol, int ARow) { return GridPrecosGetValue(ACol, ARow); }, this);
     GridPrecos->setModel(m_Modelo);
     GridPrecos->DefinirFonteCelulas(FonteNegrito(40));
     // The grid keeps its place while hidden, so its width and height are known when it shows.

@@ -10,6 +10,7 @@
 #include <memory>
 
 class ConexaoBanco;
+class ModeloPrecos;
 class Consulta;
 class Dialogos;
 class GradePrecos;

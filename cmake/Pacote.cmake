@@ -1,5 +1,5 @@
 # The Debian package: the station, its kiosk session, an example configuration and the package's papers.
-# tools/pacote.sh builds it into build/ with CPack.
+# tools/pacote.sh builds it into build-pacote/ with CPack.
 include(GNUInstallDirs)
 
 set(VITRIX_PACOTE ${CMAKE_CURRENT_SOURCE_DIR}/pacote)

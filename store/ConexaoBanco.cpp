@@ -100,7 +100,7 @@ void ConexaoBanco::AbrirOdbc()
     // Both throw on values that cannot be sent, before any connection exists.
     const QString textoOdbc = StringOdbcSqlServer(m_Params);
     const QString opcoes = OpcoesOdbc(m_Params);
-    m_TempoConsulta = SegundosOdbc(m_Params, QStringLiteral("QueryTimeout"));
+    m_TempoConsulta = SegundosPorEsperaOdbc(m_Params);
     QSqlDatabase banco = NovoBanco(QStringLiteral("QODBC"));
     banco.setDatabaseName(textoOdbc);
     banco.setConnectOptions(opcoes);

@@ -226,6 +226,18 @@ uint SegundosOdbc(const ListaParametros& parametros, const QString& nome)
     return int(valor);
 }
 
+uint SegundosPorEsperaOdbc(const ListaParametros& parametros)
+{
+    const uint segundos = SegundosOdbc(parametros, QStringLiteral("QueryTimeout"));
+    const QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
+    const bool freeTds = driver.isEmpty() || Familia(driver) == FamiliaDriver::FreeTds;
+    // Half each, rounded down so that both waits and the round trips fit: 15 s gives two of 7 s. One
+    // second at least, for 0 would lift the limit (and stays 0, no limit).
+    if (!freeTds || segundos == 0)
+        return segundos;
+    return qMax(1u, segundos / 2);
+}
+
 QString OpcoesOdbc(const ListaParametros& parametros)
 {
     return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=")

@@ -17,6 +17,11 @@ QString StringOdbcSqlServer(const ListaParametros& parametros, const QString& dr
 // parameter is absent, 0 for no limit. Throws ErroAplicacao for anything but plain digits.
 uint SegundosOdbc(const ListaParametros& parametros, const QString& nome);
 
+// The time-out to give each of the driver's waits on a statement, so that a statement ends within
+// QueryTimeout even when the server answers nothing, its cancel included. FreeTDS, at its time-out,
+// sends a cancel and waits as long again for the server to acknowledge it: it gets half of it.
+uint SegundosPorEsperaOdbc(const ListaParametros& parametros);
+
 // Qt's connect options for QODBC: ODBC 3 behaviour and the login time-out (LoginTimeout).
 QString OpcoesOdbc(const ListaParametros& parametros);
 

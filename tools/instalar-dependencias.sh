@@ -17,7 +17,7 @@ if [[ "${1:-}" == "--windows" ]]; then
     pacotes=("${windows[@]}")
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
-        sway wtype grim qt6-wayland lintian clang libclang-rt-14-dev locales)
+        sway wtype grim qt6-wayland lintian clang libclang-rt-14-dev locales x11-xserver-utils)
 fi
 
 faltando=()

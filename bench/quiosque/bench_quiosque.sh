@@ -4,7 +4,7 @@
 # under X (Xvfb, same screen size), after the same scans. Prints a table.
 # The time is read from the station's record of its requests to the compositor, not from screenshots: a
 # screenshot takes a tenth of a second here, and polling with them slows the start it measures.
-# Needs root (the session runs as the user vitrix) and the package installed: apt-get install ./build/vitrix_*.deb
+# Needs root (the session runs as the user vitrix) and the package installed: apt-get install ./build-pacote/vitrix_*.deb
 # Usage: bench_quiosque.sh <vitrix_demo> [rounds]
 set -euo pipefail
 
@@ -12,7 +12,7 @@ demo_exe=$(realpath "$1")
 rodadas=${2:-5}
 [[ $(id -u) -eq 0 ]] || { echo "Run as root: the kiosk session runs as the user vitrix." >&2; exit 1; }
 [[ -x /usr/libexec/vitrix/vitrix-quiosque ]] ||
-    { echo "Install the package first: apt-get install ./build/vitrix_*.deb" >&2; exit 1; }
+    { echo "Install the package first: apt-get install ./build-pacote/vitrix_*.deb" >&2; exit 1; }
 for ferramenta in sway swaymsg wtype Xvfb xdotool; do
     command -v "$ferramenta" >/dev/null || { echo "$ferramenta is not installed" >&2; exit 1; }
 done

@@ -66,6 +66,8 @@ private slots:
     void falhaNoInicio();
     void consultaEstagnada_data();
     void consultaEstagnada();
+    void servidorCongelado_data();
+    void servidorCongelado();
     void conexaoPerdida_data();
     void conexaoPerdida();
     void erroComAcentos_data();
@@ -182,6 +184,67 @@ void TesteFalhasServidor::consultaEstagnada()
     QCOMPARE(janela.Dialogos.Erros.size(), 1);
     QCOMPARE(servidor.Conexoes().size(), 1);
     QVERIFY(!servidor.RecebeuEmClaro(Senha));
+}
+
+void TesteFalhasServidor::servidorCongelado_data()
+{
+    QTest::addColumn<QString>("tabela");
+    QTest::addColumn<bool>("reconectar");
+    QTest::addColumn<QStringList>("erros"); // the boxes: the frozen read's, then two scans' after the thaw
+    QTest::addColumn<int>("linhas");
+    QTest::addColumn<int>("conexoes");
+
+    // The driver gives up on a connection whose cancel went unanswered: the prepared lookup reports
+    // the time-out, the password check's plain query the dead link.
+    const QString tempo = u"[FreeTDS][SQL Server]Timeout expired."_s;
+    const QString perdida = u"[FreeTDS][SQL Server]Communication link failure."_s;
+    QTest::newRow("congelado na leitura")
+        << u"tabest1"_s << false << QStringList { tempo, perdida, perdida } << 0 << 1;
+    // The prepared lookup, never run on that connection, then finds it unusable in its own words.
+    const QString cursor = u"[FreeTDS][SQL Server]Invalid cursor state."_s;
+    QTest::newRow("congelado no acesso")
+        << u"tabuser"_s << false << QStringList { perdida, cursor, cursor } << 0 << 1;
+    QTest::newRow("congelado na leitura, Reconectar")
+        << u"tabest1"_s << true << QStringList { tempo } << 2 << 2;
+    QTest::newRow("congelado no acesso, Reconectar")
+        << u"tabuser"_s << true << QStringList { perdida } << 2 << 2;
+}
+
+// The server's machine freezes: nothing answers, not even the cancel the driver sends at its time-out.
+// The box still comes within the query time-out and a second; the screen is that of a failed lookup.
+void TesteFalhasServidor::servidorCongelado()
+{
+    QFETCH(QString, tabela);
+    QFETCH(bool, reconectar);
+    ServidorTds servidor;
+    PrepararServidor(servidor);
+    JanelaTeste janela;
+    Configurar(janela, servidor, reconectar);
+    QVERIFY2(janela.Abrir(), qPrintable(janela.Dialogos.ErrosFatais.join(u'|')));
+    VisaoJanela& tela = *janela;
+    servidor.Congelar();
+
+    QElapsedTimer relogio;
+    relogio.start();
+    LerTabela(janela, tabela);
+    const qint64 decorridos = relogio.elapsed();
+    qInfo("%s: %lld ms", QTest::currentDataTag(), decorridos);
+    QVERIFY2(decorridos <= (EsperaConsulta + 1) * 1000, qPrintable(u"%1 ms"_s.arg(decorridos)));
+    QCOMPARE(janela.Dialogos.Erros.size(), 1);
+    QCOMPARE(tela.Linhas().Quantidade(), 0);
+    QVERIFY(tela.CodigoDigitado.isEmpty());
+    QCOMPARE(tela.LabelPasseProduto->text(), u"Passe o produto"_s);
+    QCOMPARE(tela.TimerPasse->Ligado(), tabela == u"tabest1"_s);
+    QVERIFY(!tela.TimerMensagem->Ligado());
+
+    // The server comes back; without Reconectar the station stays on the connection the driver gave up.
+    servidor.Descongelar();
+    janela.Escanear(Produto);
+    janela.Escanear(Produto);
+    QTEST(janela.Dialogos.Erros, "erros");
+    QTEST(int(tela.Linhas().Quantidade()), "linhas");
+    QTEST(int(servidor.Conexoes().size()), "conexoes");
+    QVERIFY(janela.Dialogos.ErrosFatais.isEmpty());
 }
 
 void TesteFalhasServidor::conexaoPerdida_data()

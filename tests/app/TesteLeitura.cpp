@@ -191,16 +191,19 @@ void TesteLeitura::cenarios()
             janela->Tecla(Qt::Key_Delete, QStringLiteral("\x7f"));
     }
 
+    // The rows as the grid shows them: its model asks GridPrecosGetValue for every cell.
+    const QAbstractItemModel* modelo = tela.GridPrecos->model();
     QStringList linhas;
-    for (int i = 0; i < tela.Linhas().Quantidade(); ++i)
-        linhas << tela.GridPrecosGetValue(0, i) + QLatin1Char('|') + tela.GridPrecosGetValue(1, i);
+    for (int i = 0; i < modelo->rowCount(); ++i)
+        linhas << modelo->index(i, 0).data().toString() + QLatin1Char('|')
+                + modelo->index(i, 1).data().toString();
     QTEST(tela.LabelPasseProduto->text(), "rotulo");
     QTEST(!tela.LabelPasseProduto->isHidden(), "rotuloVisivel");
     QTEST(tela.CorRotulo(), "cor");
     QTEST(!tela.GridPrecos->isHidden(), "gradeVisivel");
     QTEST(tela.GridPrecos->Opacidade(), "opacidade");
     QTEST(linhas, "linhas");
-    QCOMPARE(tela.GridPrecos->model()->rowCount(), linhas.size());
+    QCOMPARE(tela.Linhas().Quantidade(), linhas.size());
     QFETCH(QString, total);
     QCOMPARE(!tela.PainelTotal->isHidden(), !total.isEmpty());
     if (!total.isEmpty())

@@ -1,4 +1,4 @@
-#include "lookup/ListaPrecos.h"
+#include "lookup/ModeloPrecos.h"
 #include "lookup/Moeda.h"
 
 #include <QAbstractItemModelTester>

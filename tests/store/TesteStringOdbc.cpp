@@ -37,6 +37,8 @@ private slots:
     void OpcoesOdbc();
     void SegundosOdbc_data();
     void SegundosOdbc();
+    void SegundosPorEsperaOdbc_data();
+    void SegundosPorEsperaOdbc();
 };
 
 namespace {
@@ -296,6 +298,27 @@ void TesteStringOdbc::SegundosOdbc()
     } catch (const ErroAplicacao& erro) {
         QCOMPARE(erro.Mensagem(), mensagem);
     }
+}
+
+void TesteStringOdbc::SegundosPorEsperaOdbc_data()
+{
+    QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<uint>("segundos");
+
+    // FreeTDS waits twice (the query, then its cancel): both must fit in QueryTimeout.
+    QTest::newRow("FreeTDS por omissão, 15 s") << QStringList {} << 7u;
+    QTest::newRow("FreeTDS, 3 s") << QStringList { u"QueryTimeout=3"_s } << 1u;
+    QTest::newRow("FreeTDS, 2 s") << QStringList { u"QueryTimeout=2"_s } << 1u;
+    QTest::newRow("FreeTDS, 1 s") << QStringList { u"QueryTimeout=1"_s, u"ODBCDriver=freetds"_s } << 1u;
+    QTest::newRow("FreeTDS, sem limite") << QStringList { u"QueryTimeout=0"_s } << 0u;
+    QTest::newRow("outro driver espera uma vez")
+        << QStringList { u"QueryTimeout=15"_s, u"ODBCDriver=ODBC Driver 18 for SQL Server"_s } << 15u;
+}
+
+void TesteStringOdbc::SegundosPorEsperaOdbc()
+{
+    QFETCH(QStringList, linhas);
+    QTEST(::SegundosPorEsperaOdbc(Parametros(linhas)), "segundos");
 }
 
 QTEST_GUILESS_MAIN(TesteStringOdbc)

@@ -29,8 +29,21 @@ bool CanalTds::Parado()
     return m_Estado.Parar;
 }
 
+bool CanalTds::EsperarDescongelar(int milissegundos)
+{
+    std::unique_lock<std::mutex> trava(m_Estado.Trava);
+    m_Estado.Mudou.wait_for(trava, std::chrono::milliseconds(milissegundos),
+        [this] { return !m_Estado.Congelado || m_Estado.Parar; });
+    return !m_Estado.Congelado && !m_Estado.Parar;
+}
+
 CanalTds::Recebido CanalTds::Receber(int milissegundos)
 {
+    // A frozen server leaves what the client sends in the socket, unread.
+    if (!EsperarDescongelar(0)) {
+        EsperarDescongelar(milissegundos);
+        return Parado() ? Recebido::Fim : Recebido::Nada;
+    }
     pollfd espera { m_Soquete, POLLIN, 0 };
     const int pronto = ::poll(&espera, 1, milissegundos);
     if (pronto < 0)
@@ -122,6 +135,10 @@ void CanalTds::Enviar(const QByteArray& corpo, int tamanhoPacote)
         atraso = m_Estado.AtrasoMs;
     }
     EsperarAte(std::chrono::steady_clock::now() + std::chrono::milliseconds(atraso));
+    while (!EsperarDescongelar(100)) {
+        if (Parado())
+            return;
+    }
     const qsizetype util = tamanhoPacote - TamanhoCabecalho;
     QByteArray saida;
     for (qsizetype inicio = 0; inicio == 0 || inicio < corpo.size(); inicio += util) {

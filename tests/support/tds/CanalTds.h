@@ -42,6 +42,8 @@ private:
     Recebido Receber(int milissegundos);
     std::optional<MensagemTds> Extrair();
     bool Parado();
+    // Whether the server answers again within this time (at once when it is not frozen).
+    bool EsperarDescongelar(int milissegundos);
     void EsperarAte(std::chrono::steady_clock::time_point prazo);
 
     int m_Soquete;

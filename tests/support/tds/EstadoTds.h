@@ -28,6 +28,7 @@ struct EstadoServidor {
     QString FalhaTexto;
     QString FalhaTabela;
     int AtrasoMs = 0;
+    bool Congelado = false;
     int Derrubadas = 0;
 
     bool Parar = false;

@@ -177,6 +177,7 @@ void ServidorTds::Voltar()
     m_Estado->EstagnarSegundos = 0;
     m_Estado->FalhaTexto.clear();
     m_Estado->AtrasoMs = 0;
+    m_Estado->Congelado = false;
     m_Estado->Escutando = true;
     m_Estado->Mudou.notify_all();
     m_Estado->Mudou.wait_for(trava, 5s, [this] { return m_Estado->Escuta >= 0; });
@@ -186,6 +187,19 @@ void ServidorTds::AtrasarRespostas(int milissegundos)
 {
     std::lock_guard<std::mutex> trava(m_Estado->Trava);
     m_Estado->AtrasoMs = milissegundos;
+}
+
+void ServidorTds::Congelar()
+{
+    std::lock_guard<std::mutex> trava(m_Estado->Trava);
+    m_Estado->Congelado = true;
+}
+
+void ServidorTds::Descongelar()
+{
+    std::lock_guard<std::mutex> trava(m_Estado->Trava);
+    m_Estado->Congelado = false;
+    m_Estado->Mudou.notify_all();
 }
 
 QList<RegistroConexao> ServidorTds::Conexoes() const

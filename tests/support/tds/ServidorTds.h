@@ -148,6 +148,11 @@ public:
     void Voltar();
     // Holds every answer (pre-login, login and requests) this many milliseconds: a distant server.
     void AtrasarRespostas(int milissegundos);
+    // Stops reading and answering on every connection, a cancel included, as a server whose machine
+    // froze or whose cable was pulled; connections still reach the listening socket. Until Descongelar()
+    // or Voltar().
+    void Congelar();
+    void Descongelar();
 
     // ---- record ----
     QList<RegistroConexao> Conexoes() const;
