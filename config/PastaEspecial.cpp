@@ -7,34 +7,42 @@
 #include <QStandardPaths>
 
 #ifdef _WIN32
-#include <shlobj.h>
 #include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
 #endif
 
 namespace {
+
+#ifdef _WIN32
+
+// The shell's known folder, made first when asked to; empty when the shell has none.
+QString PastaConhecida(REFKNOWNFOLDERID pasta, bool criar)
+{
+    PWSTR caminho = nullptr;
+    const HRESULT resultado
+        = SHGetKnownFolderPath(pasta, criar ? DWORD(KF_FLAG_CREATE) : DWORD(0), nullptr, &caminho);
+    const QString texto = SUCCEEDED(resultado) ? QString::fromWCharArray(caminho) : QString();
+    CoTaskMemFree(caminho);
+    return texto;
+}
+
+QString PastaDoShell(int pasta, bool criar)
+{
+    if (pasta == PastaDadosComuns)
+        return PastaConhecida(FOLDERID_ProgramData, criar);
+    if (pasta == PastaDocumentos)
+        return PastaConhecida(FOLDERID_Documents, criar);
+    return QString();
+}
+
+#else
 
 QString PastaDocumentosDoUsuario()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
-
-#ifdef _WIN32
-
-QString PastaDoShell(int pasta, bool criar)
-{
-    const int identificador = criar ? (pasta | CriarPasta) : pasta;
-    wchar_t caminho[MAX_PATH] = {};
-    if (SHGetFolderPathW(nullptr, identificador, nullptr, SHGFP_TYPE_CURRENT, caminho) == S_OK)
-        return QString::fromWCharArray(caminho);
-    // The fallbacks compare the identifier as sent, so asking to create never takes them.
-    if (identificador == PastaDadosComuns)
-        return qEnvironmentVariable("ALLUSERSPROFILE");
-    if (identificador == PastaDocumentos)
-        return PastaDocumentosDoUsuario();
-    return QString();
-}
-
-#else
 
 // Desktop sessions put their own folders before /etc/xdg: the first folder that holds the suite's
 // file wins; without one, the first folder (where the refusal points and a write would go).

@@ -8,6 +8,7 @@ constexpr int PastaDocumentos = 5; // CSIDL_PERSONAL
 constexpr int CriarPasta = 0x8000; // CSIDL_FLAG_CREATE
 
 // The path of a machine-wide folder, trimmed of characters of code 32 or less.
+// Windows: the shell's known folder (ProgramData, Documents), made when `criar` asks.
 // Linux: the first entry of XDG_CONFIG_DIRS that holds VELMOR/velmor.ini, else its first entry, else
 // /etc/xdg, stands for the common application-data folder.
 QString PastaEspecial(int pasta, bool criar);

@@ -5,6 +5,8 @@
 #include <QSqlField>
 #include <QVariant>
 
+#include <iterator>
+
 #ifdef _WIN32
 #include <windows.h>
 #endif
@@ -131,16 +133,17 @@ QSqlRecord LerLinha(SQLHSTMT comando)
     Conferir(SQLNumResultCols(comando, &colunas), comando);
     QSqlRecord linha;
     for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(colunas); ++i) {
-        SQLCHAR nome[256] = {};
+        // Wide, as the diagnostics: mingw declares the narrow call with a 32-bit column size.
+        SQLWCHAR nome[256] = {};
         SQLSMALLINT tamanhoNome = 0;
         SQLSMALLINT tipo = 0;
         SQLULEN tamanho = 0;
         SQLSMALLINT decimais = 0;
         SQLSMALLINT anulavel = 0;
-        Conferir(SQLDescribeColA(
-                     comando, i, nome, sizeof nome, &tamanhoNome, &tipo, &tamanho, &decimais, &anulavel),
+        Conferir(SQLDescribeColW(comando, i, nome, SQLSMALLINT(std::size(nome)), &tamanhoNome, &tipo,
+                     &tamanho, &decimais, &anulavel),
             comando);
-        QSqlField campo(QString::fromUtf8(reinterpret_cast<const char*>(nome)));
+        QSqlField campo(TextoLargo(nome));
         campo.setValue(LerValor(comando, i, tipo));
         linha.append(campo);
     }
@@ -189,11 +192,12 @@ ComandoPreparadoOdbc::ComandoPreparadoOdbc(const QSqlDatabase& banco, const QStr
 void ComandoPreparadoOdbc::Preparar(const QString& sql, uint segundosLimite)
 {
     const SQLHSTMT comando = m_Dados->Comando;
-    const QByteArray texto = sql.toUtf8();
     Conferir(SQLSetStmtAttr(comando, SQL_ATTR_QUERY_TIMEOUT,
                  reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(segundosLimite)), 0),
         comando);
-    Conferir(SQLPrepareA(comando, reinterpret_cast<SQLCHAR*>(const_cast<char*>(texto.constData())), SQL_NTS),
+    // Wide, as the other text calls here: Wine's ODBC layer has no narrow prepare.
+    Conferir(
+        SQLPrepareW(comando, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.utf16())), SQL_NTS),
         comando);
     Conferir(SQLBindParameter(comando, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, TamanhoParametro, 0,
                  m_Dados->Valor.data(), SQLLEN(m_Dados->Valor.size()), &m_Dados->Tamanho),

@@ -1,6 +1,7 @@
 #include "store/StringOdbc.h"
 
 #include "comum/Erro.h"
+#include "store/DriverOdbc.h"
 #include "store/ListaParametros.h"
 
 #include <QList>
@@ -192,9 +193,17 @@ bool SoAlgarismos(const QString& texto)
 
 QString StringOdbcSqlServer(const ListaParametros& parametros)
 {
+    // The installed drivers are only listed when the definition names none.
+    if (!parametros.Valor(QStringLiteral("ODBCDriver")).isEmpty())
+        return StringOdbcSqlServer(parametros, QString());
+    return StringOdbcSqlServer(parametros, DriverSqlServerPadrao());
+}
+
+QString StringOdbcSqlServer(const ListaParametros& parametros, const QString& driverPadrao)
+{
     QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
     if (driver.isEmpty())
-        driver = QStringLiteral("FreeTDS");
+        driver = driverPadrao;
     const FamiliaDriver familia = Familia(driver);
     QString texto = QStringLiteral("DRIVER=") + EntreChaves(driver) + QLatin1Char(';');
     QList<Atributo> atributos = Atributos(parametros, familia);

@@ -4,12 +4,14 @@
 
 class ListaParametros;
 
-// The ODBC connection string for SQL Server from the connection's parameters: FreeTDS unless
-// ODBCDriver names another driver; for FreeTDS always with a protocol version, 7.4 unless TDS_Version
-// names another of the 7 family. Ends with ";" (through Qt 6.4 the last value would otherwise
+// The ODBC connection string for SQL Server from the connection's parameters, in the keywords of the
+// driver that ODBCDriver names, else of driverPadrao (by default the platform's: FreeTDS, or on Windows
+// Microsoft's newest installed); for FreeTDS always with a protocol version, 7.4 unless TDS_Version
+// names another of the 7 family, and its client charset. Ends with ";" (through Qt 6.4 the last value would otherwise
 // reach the driver with a NUL after it). Throws ErroAplicacao, never with the password in it, for a
 // value that the driver could not be given intact.
 QString StringOdbcSqlServer(const ListaParametros& parametros);
+QString StringOdbcSqlServer(const ListaParametros& parametros, const QString& driverPadrao);
 
 // A time-out in whole seconds from the parameter of that name (LoginTimeout, QueryTimeout): 15 when the
 // parameter is absent, 0 for no limit. Throws ErroAplicacao for anything but plain digits.

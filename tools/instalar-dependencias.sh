@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the station needs, only those missing.
-# Usage: tools/instalar-dependencias.sh [--testes]
+# Usage: tools/instalar-dependencias.sh [--testes | --windows]
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
 # installed-package test drives, PulseAudio for the speech test, and clang with libFuzzer for the fuzz
-# targets)
+# targets; --windows: only what the Windows cross-build and its tests under Wine need)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
     qt6-image-formats-plugins qt6-qpa-plugins unixodbc unixodbc-dev tdsodbc fonts-dejavu-core libsqlite3-dev
     libicu-dev qt6-multimedia-dev libqt6multimedia6 libespeak-ng-dev libespeak-ng1 espeak-ng-data)
-if [[ "${1:-}" == "--testes" ]]; then
+# The Windows cross-build and its tests under Wine: the cross-compiler, Qt's host tools, NSIS, Wine, and the
+# tools of the end-to-end test.
+windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev qt6-base-dev-tools
+    cmake ninja-build nsis wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr unixodbc tdsodbc)
+if [[ "${1:-}" == "--windows" ]]; then
+    pacotes=("${windows[@]}")
+elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         sway wtype grim qt6-wayland lintian clang libclang-rt-14-dev locales x11-xserver-utils pulseaudio
         pulseaudio-utils)

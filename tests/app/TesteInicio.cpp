@@ -187,6 +187,10 @@ void TesteInicio::configuracaoIlegivelEhFatal()
     QFETCH(QString, arquivo);
     QFETCH(bool, pasta);
     QFETCH(QString, motivo);
+#ifdef _WIN32
+    if (!pasta)
+        QSKIP("a file the user cannot read is made with POSIX modes");
+#endif
     JanelaTeste janela;
     janela.Configurar(QStringList { QStringLiteral("DriverID=SQLite") });
     const QString caminho = janela.Pasta.Pasta() + u'/' + arquivo;

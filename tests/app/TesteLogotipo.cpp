@@ -125,6 +125,7 @@ void TesteLogotipo::carregamento()
     QFETCH(Armazenados, armazenados);
     QFETCH(QStringList, mensagens);
     QFETCH(QSize, tamanho);
+    VITRIX_PULAR_SEM_JPEG(arquivo.endsWith(QStringLiteral(".jpg")));
 
     JanelaTeste janela;
     janela.CriarLoja({}, {}, armazenados);
@@ -149,7 +150,8 @@ void TesteLogotipo::carregamento()
     QCOMPARE(!janela->PainelSuperior->isHidden(), comLogotipo);
     QCOMPARE(!janela->Logotipo->isHidden(), comLogotipo);
     QCOMPARE(janela->PainelBaixoPreenche(), !comLogotipo);
-    QTEST(janela.Consultas.Quantidade() > 0, "consultou");
+    if (janela.Consultas.Disponivel())
+        QTEST(janela.Consultas.Quantidade() > 0, "consultou");
     QVERIFY(!janela->qryTmp->Aberta());
 }
 
@@ -222,7 +224,8 @@ void TesteLogotipo::configuracao()
     QCOMPARE(janela.Dialogos.Erros.size(), mensagens.size());
     for (int i = 0; i < mensagens.size(); ++i)
         QVERIFY2(janela.Dialogos.Erros[i].startsWith(mensagens[i]), qPrintable(janela.Dialogos.Erros[i]));
-    QTEST(janela.Consultas.Quantidade() > consultasAntes, "consultou");
+    if (janela.Consultas.Disponivel())
+        QTEST(janela.Consultas.Quantidade() > consultasAntes, "consultou");
     QTEST(!janela.Dialogos.FiltrosPedidos.isEmpty(), "dialogo");
     if (!janela.Dialogos.FiltrosPedidos.isEmpty())
         QVERIFY(janela.Dialogos.FiltrosPedidos.first().first().startsWith(QStringLiteral("All Files (")));
@@ -230,7 +233,8 @@ void TesteLogotipo::configuracao()
 
     const QByteArray iniDepois = janela.Pasta.LerIni();
     if (gravou) {
-        const QByteArray linhaNova = "Logotipo=" + m_Arquivos.Caminho(arquivo).toUtf8() + "\r\n";
+        const QByteArray linhaNova
+            = "Logotipo=" + QDir::toNativeSeparators(m_Arquivos.Caminho(arquivo)).toUtf8() + "\r\n";
         QCOMPARE(iniDepois, QByteArray(iniAntes).replace(QByteArrayLiteral("Logotipo=\r\n"), linhaNova));
         QCOMPARE(janela->Logotipo->Imagem().size(), QSize(32, 22));
     } else {

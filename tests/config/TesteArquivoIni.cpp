@@ -6,13 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringEncoder>
 #include <QTest>
 
 #include <climits>
+#include <iterator>
 #include <optional>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +49,22 @@ QStringList ArquivosDaPasta(const QString& pasta)
     return QDir(pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+#ifdef _WIN32
+
+// What Windows' own profile routine reads, through a buffer of 2048 characters as the suite's programs
+// pass it.
+QString LerPeloWindows(
+    const QString& arquivo, const QString& secao, const QString& chave, const QString& padrao)
+{
+    wchar_t valor[2048] = {};
+    const DWORD lidos
+        = GetPrivateProfileStringW(qUtf16Printable(secao), qUtf16Printable(chave), qUtf16Printable(padrao),
+            valor, DWORD(std::size(valor)), qUtf16Printable(QDir::toNativeSeparators(arquivo)));
+    return QString::fromWCharArray(valor, int(lidos));
+}
+
+#endif
+
 } // namespace
 
 class TesteArquivoIni : public QObject {
@@ -49,6 +72,10 @@ class TesteArquivoIni : public QObject {
 
 private slots:
     void LerTexto_data();
+#ifdef _WIN32
+    void LerTexto_comoOWindows_data();
+    void LerTexto_comoOWindows();
+#endif
     void LerTexto();
     void LerTexto_semArquivo();
     void LerInteiro_data();
@@ -148,6 +175,41 @@ void TesteArquivoIni::LerTexto()
 
     QCOMPARE(ArquivoIni(pasta.Arquivo()).LerTexto(secao, chave, Padrao), esperado);
 }
+
+#ifdef _WIN32
+
+// The reader's table read by Windows' GetPrivateProfileStringW as well (Wine's under the tests): each
+// difference is listed with its reason, and a listed case that reads the same fails as unexpected.
+void TesteArquivoIni::LerTexto_comoOWindows_data()
+{
+    LerTexto_data();
+}
+
+void TesteArquivoIni::LerTexto_comoOWindows()
+{
+    QFETCH(QByteArray, conteudo);
+    QFETCH(QString, secao);
+    QFETCH(QString, chave);
+    PastaConfiguracaoTeste pasta;
+    pasta.EscreverIni(conteudo);
+    const QString nosso = ArquivoIni(pasta.Arquivo()).LerTexto(secao, chave, Padrao);
+    const QString doWindows = LerPeloWindows(pasta.Arquivo(), secao, chave, Padrao);
+
+    static const QHash<QString, QString> diferencas = {
+        { u"Ctrl-Z no começo fica"_s,
+            u"Wine's profile parser takes Ctrl-Z for a blank at both ends of a value; the reader drops it "
+            "only at the end, where an old editor's end-of-file mark leaves it"_s },
+        { u"aspas saem antes do corte"_s,
+            u"Wine cuts the quoted value to the caller's buffer before it takes the quotes off, so fewer "
+            "characters are left; the reader takes the quotes off first, then cuts"_s },
+    };
+    const QString motivo = diferencas.value(QString::fromUtf8(QTest::currentDataTag()));
+    if (!motivo.isEmpty())
+        QEXPECT_FAIL("", qPrintable(motivo), Continue);
+    QCOMPARE(nosso, doWindows);
+}
+
+#endif
 
 void TesteArquivoIni::LerTexto_semArquivo()
 {
@@ -337,6 +399,9 @@ void TesteArquivoIni::EscreverTexto_arquivoNovo()
 
 void TesteArquivoIni::EscreverTexto_mantemPermissoesELink()
 {
+#ifdef _WIN32
+    QSKIP("Windows: a link made by Qt is a shortcut file, and permissions are access lists");
+#endif
     PastaConfiguracaoTeste pasta;
     const QString destino = pasta.Pasta() + u"/real.ini"_s;
     QFile real(destino);
@@ -379,6 +444,9 @@ void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo()
     QFETCH(uint, grupo);
     QFETCH(uint, modo);
     QFETCH(uint, modoPasta);
+#ifdef _WIN32
+    QSKIP("owners, groups and modes are POSIX");
+#else
     if (::geteuid() != 0)
         QSKIP("giving files to other users needs root");
     PastaConfiguracaoTeste pasta;
@@ -406,6 +474,7 @@ void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo()
     QCOMPARE(uint(depois.st_gid), grupo);
     QCOMPARE(uint(depois.st_mode & 07777), modo);
     QCOMPARE(ArquivosDaPasta(pasta.Pasta()), QStringList { u"velmor.ini"_s });
+#endif
 }
 
 void TesteArquivoIni::EscreverTexto_falhaMantemArquivo_data()
@@ -476,6 +545,10 @@ void TesteArquivoIni::EscreverTexto_somenteLeitura()
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
     arquivo.write(antes);
     arquivo.close();
+#ifdef _WIN32
+    if (porLink)
+        QSKIP("Windows: a link made by Qt is a shortcut file");
+#endif
     if (porLink)
         QVERIFY(QFile::link(real, pasta.Arquivo()));
     QVERIFY(QFile::setPermissions(real, permissoes));

@@ -2,6 +2,7 @@
 #include "config/PastaEspecial.h"
 #include "tests/support/PastaConfiguracaoTeste.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -174,9 +175,12 @@ void TesteConfiguracao::GravarLogotipo()
     QFETCH(QByteArray, antes);
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni(antes);
+    QFETCH(QByteArray, depois);
     ::GravarLogotipo(PastaDaConfiguracao(), u"/loja/logo novo.png"_s);
-    QTEST(pasta.LerIni(), "depois");
-    QCOMPARE(LerArquivoConfiguracao(PastaDaConfiguracao()).Logotipo, u"/loja/logo novo.png"_s);
+    // The path is stored in the platform's own separators.
+    QCOMPARE(pasta.LerIni(), QDir::toNativeSeparators(QString::fromUtf8(depois)).toUtf8());
+    QCOMPARE(LerArquivoConfiguracao(PastaDaConfiguracao()).Logotipo,
+        QDir::toNativeSeparators(u"/loja/logo novo.png"_s));
 }
 
 // The annotated example that the package installs must read as its comments say, comments and all.

@@ -15,14 +15,18 @@ class TestePastaEspecial : public QObject {
     Q_OBJECT
 
 private slots:
+#ifdef _WIN32
+    void PastaDaConfiguracao_pastaConhecida();
+#else
     void init();
     void cleanup();
     void PastaDaConfiguracao_data();
     void PastaDaConfiguracao();
     void PrimeiraPastaComOArquivo_data();
     void PrimeiraPastaComOArquivo();
-    void PastaEspecial_outraPasta();
     void PastaEspecial_criar();
+#endif
+    void PastaEspecial_outraPasta();
     void ArquivoExiste_data();
     void ArquivoExiste();
 
@@ -30,6 +34,18 @@ private:
     bool m_HaviaXdg = false;
     QByteArray m_XdgAnterior;
 };
+
+#ifdef _WIN32
+
+// The shell's common application-data folder (Wine's default place for it), with no trailing separator.
+void TestePastaEspecial::PastaDaConfiguracao_pastaConhecida()
+{
+    QCOMPARE(PastaEspecial(PastaDadosComuns, false), u"C:\\ProgramData"_s);
+    QCOMPARE(::PastaDaConfiguracao(), u"C:\\ProgramData\\VELMOR"_s);
+    QCOMPARE(ArquivoConfiguracao(::PastaDaConfiguracao()), u"C:\\ProgramData\\VELMOR\\velmor.ini"_s);
+}
+
+#else
 
 void TestePastaEspecial::init()
 {
@@ -119,11 +135,6 @@ void TestePastaEspecial::PrimeiraPastaComOArquivo()
     QCOMPARE(::PastaDaConfiguracao(), dir.filePath(esperada + u"/VELMOR"_s));
 }
 
-void TestePastaEspecial::PastaEspecial_outraPasta()
-{
-    QCOMPARE(PastaEspecial(26, false), QString()); // CSIDL_APPDATA: the station never asks for it
-}
-
 void TestePastaEspecial::PastaEspecial_criar()
 {
     QTemporaryDir raiz;
@@ -134,6 +145,13 @@ void TestePastaEspecial::PastaEspecial_criar()
     QVERIFY(!QFileInfo::exists(pasta));
     QCOMPARE(PastaEspecial(PastaDadosComuns, true), pasta);
     QVERIFY(QFileInfo(pasta).isDir());
+}
+
+#endif
+
+void TestePastaEspecial::PastaEspecial_outraPasta()
+{
+    QCOMPARE(PastaEspecial(26, false), QString()); // CSIDL_APPDATA: the station never asks for it
 }
 
 void TestePastaEspecial::ArquivoExiste_data()
@@ -164,6 +182,10 @@ void TestePastaEspecial::ArquivoExiste()
     QVERIFY(QFile::link(pasta.filePath(u"pasta"_s), pasta.filePath(u"link-pasta"_s)));
     QVERIFY(QFile::link(pasta.filePath(u"nada"_s), pasta.filePath(u"link-quebrado"_s)));
 
+#ifdef _WIN32
+    if (nome.startsWith(u"link"_s))
+        QSKIP("Windows: a link made by Qt is a shortcut file, a file in its own right");
+#endif
     QCOMPARE(::ArquivoExiste(nome.isEmpty() ? QString() : pasta.filePath(nome)), esperado);
 }
 

@@ -17,9 +17,13 @@ ausente=$(grep -E '^[0-9]{13} .*localizado' "$demo/relatorio.txt" | awk '{print 
 [[ ${#produtos[@]} -eq 3 && -n "$ausente" ]] ||
     falhar "the demo report should list three GTIN-13 products and a missing code: $(cat "$demo/relatorio.txt")"
 
+inicio=$(date +%s%N)
 iniciar_vitrix "$1" "$demo"
 janela=$(esperar_janela "Vitrix de preço")
 esperar_texto aguardando 'Passeoproduto'
+# For information, beside the Windows build's under Wine (tests/e2e/windows-instalador.sh).
+printf 'start to waiting screen (OCR-read): %d ms\n' $((($(date +%s%N) - inicio) / 1000000)) |
+    tee "$E2E_ARTEFATOS/$E2E_NOME-tempo.txt"
 
 focar "$janela"
 total=0

@@ -108,6 +108,7 @@ void TesteImagem::CarregaArquivoValido()
     QFETCH(QByteArray, conteudo);
     QFETCH(QSize, tamanho);
     QFETCH(QColor, cor);
+    VITRIX_PULAR_SEM_JPEG(qstrcmp(QTest::currentDataTag(), "JPEG") == 0);
     QVERIFY(m_Pasta.isValid());
     QFile arquivo(m_Pasta.filePath(nome));
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
@@ -169,6 +170,7 @@ void TesteImagem::CarregaBytesValidos()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, tamanho);
+    VITRIX_PULAR_SEM_JPEG(qstrcmp(QTest::currentDataTag(), "JPEG") == 0);
     QCOMPARE(CarregarImagemBytes(bytes).size(), tamanho);
 }
 
@@ -231,6 +233,7 @@ void TesteImagem::LidaNoTamanhoDaTela()
     QFETCH(QByteArray, formato);
     QFETCH(QSize, maximo);
     QFETCH(QSize, esperado);
+    VITRIX_PULAR_SEM_JPEG(formato == "JPEG");
     const QByteArray bytes = ImagemGrande(tamanho, formato.constData());
 
     QCOMPARE(CarregarImagemBytes(bytes, maximo).size(), esperado);

@@ -272,6 +272,9 @@ void TesteMoeda::posicoesDoSinal()
 // C, POSIX and a locale the machine lacks have no monetary rules: Qt's patterns for the default.
 void TesteMoeda::semRegrasNoSistema()
 {
+#ifdef _WIN32
+    QSKIP("Windows: the regional settings always hold a currency format; no locale is without one");
+#endif
     for (const char* nome : { "C", "POSIX", "C.UTF-8", "xx_YY.UTF-8" }) {
         QVERIFY2(!FormatoMoedaDoSistema(nome), nome);
         qputenv("LC_ALL", nome);

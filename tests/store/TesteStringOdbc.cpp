@@ -1,4 +1,5 @@
 #include "comum/Erro.h"
+#include "store/DriverOdbc.h"
 #include "store/ListaParametros.h"
 #include "store/StringOdbc.h"
 
@@ -27,6 +28,11 @@ private slots:
     void StringOdbcSqlServer();
     void StringOdbcSqlServer_recusas_data();
     void StringOdbcSqlServer_recusas();
+    void StringOdbcSqlServer_driverPadrao_data();
+    void StringOdbcSqlServer_driverPadrao();
+    void EscolherDriverSqlServer_data();
+    void EscolherDriverSqlServer();
+    void DriverSqlServerPadrao();
     void OpcoesOdbc_data();
     void OpcoesOdbc();
     void SegundosOdbc_data();
@@ -111,7 +117,8 @@ void TesteStringOdbc::StringOdbcSqlServer()
 {
     QFETCH(QStringList, linhas);
     QFETCH(QString, esperada);
-    QCOMPARE(::StringOdbcSqlServer(Parametros(linhas)), esperada);
+    // Definitions without ODBCDriver read as on Linux: with FreeTDS.
+    QCOMPARE(::StringOdbcSqlServer(Parametros(linhas), u"FreeTDS"_s), esperada);
 }
 
 void TesteStringOdbc::StringOdbcSqlServer_recusas_data()
@@ -151,11 +158,88 @@ void TesteStringOdbc::StringOdbcSqlServer_recusas()
     QFETCH(QStringList, linhas);
     QFETCH(QString, mensagem);
     try {
-        const QString texto = ::StringOdbcSqlServer(Parametros(linhas));
+        const QString texto = ::StringOdbcSqlServer(Parametros(linhas), u"FreeTDS"_s);
         QFAIL(qPrintable(u"aceitou: "_s + texto));
     } catch (const ErroAplicacao& erro) {
         QCOMPARE(erro.Mensagem(), mensagem);
     }
+}
+
+// Without ODBCDriver the station's default driver decides the keywords: Microsoft's drivers get no
+// FreeTDS-only attributes.
+void TesteStringOdbc::StringOdbcSqlServer_driverPadrao_data()
+{
+    QTest::addColumn<QString>("padrao");
+    QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<QString>("esperada");
+
+    const QStringList definicao { u"Server=srv\\SQLEXPRESS"_s, u"Database=loja"_s, u"User_name=sa"_s,
+        u"Password=x};y"_s, u"TDS_Version=7.2"_s, u"Encrypt=yes"_s, u"TrustServerCertificate=yes"_s };
+    QTest::newRow("ODBC Driver 18")
+        << u"ODBC Driver 18 for SQL Server"_s << definicao
+        << u"DRIVER={ODBC Driver 18 for SQL Server};Server={srv\\SQLEXPRESS};Database={loja};UID={sa};"
+           "PWD={x}};y};"_s
+            + Identidade() + u"Encrypt={yes};TrustServerCertificate={yes};"_s;
+    QTest::newRow("SQL Server, Windows authentication")
+        << u"SQL Server"_s << QStringList { u"Server=srv,1444"_s, u"Database=loja"_s, u"OSAuthent=Yes"_s }
+        << u"DRIVER={SQL Server};Server={srv,1444};Database={loja};Trusted_Connection={Yes};"_s
+            + Identidade();
+    QTest::newRow("FreeTDS")
+        << u"FreeTDS"_s << QStringList { u"Server=srv,1444"_s, u"Database=loja"_s }
+        << u"DRIVER={FreeTDS};Server={srv};Port={1444};Database={loja};TDS_Version={7.4};"_s + DoFreeTds();
+    QTest::newRow("ODBCDriver vale mais")
+        << u"ODBC Driver 17 for SQL Server"_s << QStringList { u"ODBCDriver=FreeTDS"_s, u"Server=srv"_s }
+        << u"DRIVER={FreeTDS};Server={srv};TDS_Version={7.4};"_s + DoFreeTds();
+}
+
+void TesteStringOdbc::StringOdbcSqlServer_driverPadrao()
+{
+    QFETCH(QString, padrao);
+    QFETCH(QStringList, linhas);
+    QFETCH(QString, esperada);
+    QCOMPARE(::StringOdbcSqlServer(Parametros(linhas), padrao), esperada);
+}
+
+void TesteStringOdbc::EscolherDriverSqlServer_data()
+{
+    QTest::addColumn<QStringList>("instalados");
+    QTest::addColumn<QString>("escolhido");
+
+    QTest::newRow("os três") << QStringList { u"SQL Server"_s, u"ODBC Driver 17 for SQL Server"_s,
+        u"ODBC Driver 18 for SQL Server"_s }
+                             << u"ODBC Driver 18 for SQL Server"_s;
+    QTest::newRow("17 e o do Windows") << QStringList { u"SQL Server"_s, u"Microsoft Access Driver (*.mdb)"_s,
+        u"ODBC Driver 17 for SQL Server"_s }
+                                       << u"ODBC Driver 17 for SQL Server"_s;
+    QTest::newRow("só o do Windows") << QStringList { u"SQL Server"_s, u"SQL Server Native Client 11.0"_s }
+                                     << u"SQL Server"_s;
+    QTest::newRow("outra caixa") << QStringList { u"SQL Server"_s, u"odbc driver 17 for sql server"_s }
+                                 << u"odbc driver 17 for sql server"_s;
+    QTest::newRow("nome parecido não vale") << QStringList { u"ODBC Driver 18 for SQL Server (x86)"_s,
+        u"ODBC Driver 17 for SQL Server"_s } << u"ODBC Driver 17 for SQL Server"_s;
+    QTest::newRow("nenhum deles") << QStringList { u"FreeTDS"_s, u"SQLite3"_s } << u"SQL Server"_s;
+    QTest::newRow("lista vazia") << QStringList() << u"SQL Server"_s;
+}
+
+void TesteStringOdbc::EscolherDriverSqlServer()
+{
+    QFETCH(QStringList, instalados);
+    QTEST(::EscolherDriverSqlServer(instalados), "escolhido");
+}
+
+// The driver manager's own list: FreeTDS is installed on the test machines (under Wine too, whose ODBC
+// layer hands over to the host's unixODBC), none of Microsoft's drivers is.
+void TesteStringOdbc::DriverSqlServerPadrao()
+{
+    QVERIFY2(
+        DriversOdbcInstalados().contains(u"FreeTDS"_s), qPrintable(DriversOdbcInstalados().join(u", "_s)));
+#ifdef _WIN32
+    QCOMPARE(::DriverSqlServerPadrao(), u"SQL Server"_s);
+    QVERIFY(::StringOdbcSqlServer(Parametros({ u"Server=srv"_s })).startsWith(u"DRIVER={SQL Server};"_s));
+#else
+    QCOMPARE(::DriverSqlServerPadrao(), u"FreeTDS"_s);
+    QVERIFY(::StringOdbcSqlServer(Parametros({ u"Server=srv"_s })).startsWith(u"DRIVER={FreeTDS};"_s));
+#endif
 }
 
 void TesteStringOdbc::OpcoesOdbc_data()

@@ -38,6 +38,11 @@ PontoDeEntrada Entrada()
 
 } // namespace
 
+bool GravadorConsultas::Disponivel()
+{
+    return true;
+}
+
 GravadorConsultas::GravadorConsultas()
 {
     Vivos().append(this);

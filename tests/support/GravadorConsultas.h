@@ -5,8 +5,12 @@
 // Records the SQL of every statement run on the SQLite connections opened while it lives, as the
 // SQLite library starts each one (a statement prepared once and run again counts each time).
 // Connections opened before it are not seen: a test store's own writing connection stays out.
+// Windows: Qt's driver there has the SQLite library linked inside it, out of reach, so nothing is
+// recorded and Disponivel() says so.
 class GravadorConsultas {
 public:
+    static bool Disponivel();
+
     GravadorConsultas();
     ~GravadorConsultas();
     GravadorConsultas(const GravadorConsultas&) = delete;

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QtEndian>
 
 namespace {
@@ -30,6 +32,12 @@ QByteArray BlocoPng(const QByteArray& tipo, const QByteArray& dados)
 }
 
 } // namespace
+
+bool JpegDisponivel()
+{
+    return QImageReader::supportedImageFormats().contains("jpeg")
+        && QImageWriter::supportedImageFormats().contains("jpeg");
+}
 
 QByteArray ImagemCodificada(const QSize& tamanho, const QColor& cor, const char* formato)
 {

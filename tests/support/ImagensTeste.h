@@ -3,6 +3,16 @@
 #include <QByteArray>
 #include <QColor>
 #include <QSize>
+#include <QTest>
+
+// Whether this Qt reads and writes JPEG: the Windows build's Qt has no JPEG plug-in. A JPEG row of a
+// table is skipped where it does not.
+bool JpegDisponivel();
+#define VITRIX_PULAR_SEM_JPEG(ehJpeg)                                                                        \
+    do {                                                                                                     \
+        if ((ehJpeg) && !JpegDisponivel())                                                                   \
+            QSKIP("This Qt has no JPEG plug-in");                                                            \
+    } while (false)
 
 // An image of one colour, encoded in the given format by Qt's writers.
 QByteArray ImagemCodificada(const QSize& tamanho, const QColor& cor, const char* formato);

@@ -1,8 +1,31 @@
 #include "tests/support/PastaConfiguracaoTeste.h"
 
+#include "config/PastaEspecial.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#ifdef _WIN32
+
+PastaConfiguracaoTeste::PastaConfiguracaoTeste()
+    : m_Pasta(PastaDaConfiguracao())
+{
+    QDir(m_Pasta).removeRecursively();
+    QDir().mkpath(m_Pasta);
+}
+
+PastaConfiguracaoTeste::~PastaConfiguracaoTeste()
+{
+    QDir(m_Pasta).removeRecursively();
+}
+
+QString PastaConfiguracaoTeste::Pasta() const
+{
+    return m_Pasta;
+}
+
+#else
 
 namespace {
 const char* const VariavelXdg = "XDG_CONFIG_DIRS";
@@ -29,9 +52,11 @@ QString PastaConfiguracaoTeste::Pasta() const
     return m_Raiz.path() + QStringLiteral("/VELMOR");
 }
 
+#endif
+
 QString PastaConfiguracaoTeste::Arquivo() const
 {
-    return Pasta() + QStringLiteral("/velmor.ini");
+    return ArquivoConfiguracao(Pasta());
 }
 
 void PastaConfiguracaoTeste::EscreverIni(const QByteArray& conteudo)

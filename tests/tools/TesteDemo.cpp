@@ -306,6 +306,9 @@ void TesteDemo::configuracao()
     QCOMPARE(conexoes.LerTexto(QStringLiteral("DEMO"), QStringLiteral("Database"), QString()), Banco());
 
     // What the guide tells a newcomer: pointing XDG_CONFIG_DIRS at the folder makes the station find it.
+#ifdef _WIN32
+    QSKIP("Windows: the configuration folder is the shell's ProgramData, not given by XDG_CONFIG_DIRS");
+#endif
     const QByteArray xdgAnterior = qgetenv("XDG_CONFIG_DIRS");
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(m_Pasta));
     const QString pastaConfiguracao = PastaDaConfiguracao();

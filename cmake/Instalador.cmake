@@ -1,0 +1,42 @@
+# The Windows installer: vitrix.exe with the Qt DLLs and plug-ins it loads and the mingw runtime, put
+# together in instalador/arquivos and packed by NSIS into vitrix-<version>-setup.exe.
+find_program(VITRIX_MAKENSIS makensis)
+get_target_property(VITRIX_QT_CORE Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(VITRIX_QT_BIN ${VITRIX_QT_CORE} DIRECTORY)
+get_filename_component(VITRIX_QT_PLUGINS ${VITRIX_QT_BIN}/../plugins ABSOLUTE)
+# The mingw runtime is the cross-compiler's own, outside the Windows find root.
+set(VITRIX_MINGW_RUNTIME)
+foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+        OUTPUT_VARIABLE caminho OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT IS_ABSOLUTE "${caminho}" OR NOT EXISTS "${caminho}")
+        message(FATAL_ERROR "The mingw runtime ${dll} was not found")
+    endif()
+    list(APPEND VITRIX_MINGW_RUNTIME ${caminho})
+endforeach()
+
+set(VITRIX_INSTALADOR ${CMAKE_BINARY_DIR}/vitrix-${PROJECT_VERSION}-setup.exe)
+set(arquivos ${CMAKE_BINARY_DIR}/instalador/arquivos)
+set(VITRIX_PLUGINS platforms/qwindows.dll sqldrivers/qsqlite.dll sqldrivers/qsqlodbc.dll
+    styles/qwindowsvistastyle.dll imageformats/qgif.dll imageformats/qico.dll)
+set(copias)
+foreach(plugin ${VITRIX_PLUGINS})
+    get_filename_component(pasta ${plugin} DIRECTORY)
+    list(APPEND copias COMMAND ${CMAKE_COMMAND} -E make_directory ${arquivos}/${pasta}
+        COMMAND ${CMAKE_COMMAND} -E copy ${VITRIX_QT_PLUGINS}/${plugin} ${arquivos}/${pasta}/)
+endforeach()
+
+add_custom_command(OUTPUT ${VITRIX_INSTALADOR}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${arquivos}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${arquivos}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vitrix> ${VITRIX_MINGW_RUNTIME}
+        ${VITRIX_QT_BIN}/Qt6Core.dll ${VITRIX_QT_BIN}/Qt6Gui.dll ${VITRIX_QT_BIN}/Qt6Widgets.dll
+        ${VITRIX_QT_BIN}/Qt6Sql.dll ${arquivos}/
+    ${copias}
+    COMMAND ${CMAKE_STRIP} ${arquivos}/vitrix.exe
+    COMMAND ${VITRIX_MAKENSIS} -V2 -DVERSAO=${PROJECT_VERSION} -DORIGEM=${arquivos}
+        -DSAIDA=${VITRIX_INSTALADOR} ${PROJECT_SOURCE_DIR}/pacote/windows/vitrix.nsi
+    DEPENDS vitrix ${PROJECT_SOURCE_DIR}/pacote/windows/vitrix.nsi
+    COMMENT "Windows installer vitrix-${PROJECT_VERSION}-setup.exe"
+    VERBATIM)
+add_custom_target(instalador DEPENDS ${VITRIX_INSTALADOR})

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The Windows installer under Wine: a silent install into Program Files\Vitrix; the installed station on
+# the demo store, its velmor.ini in C:\ProgramData\VELMOR: the waiting screen, a found code's row and price,
+# an unknown code's red message, Esc twice and exit code 0; without velmor.ini the refusal box and exit code
+# 0; the silent uninstaller removes what was installed and leaves velmor.ini.
+# Usage: windows-instalador.sh <vitrix-<version>-setup.exe> <vitrix_demo.exe> <Qt's qoffscreen.dll>
+#        <artifacts folder>
+source "$(dirname "$0")/comum.sh"
+command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instalar-dependencias.sh --windows)" >&2; exit 77; }
+e2e_iniciar windows-instalador "$4"
+
+export WINEPREFIX="$E2E_TEMP/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
+c="$WINEPREFIX/drive_c"
+instalada="$c/Program Files/Vitrix"
+velmor="$c/ProgramData/VELMOR"
+chave='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vitrix'
+
+passo "Wine prefix"
+wineboot -i >/dev/null 2>&1 || falhar "wineboot failed"
+
+passo "silent install"
+wine "$1" /S || falhar "the installer ended with exit code $?"
+for arquivo in vitrix.exe desinstalar.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Sql.dll libstdc++-6.dll \
+    libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll sqldrivers/qsqlite.dll sqldrivers/qsqlodbc.dll; do
+    [[ -f "$instalada/$arquivo" ]] || falhar "the installer did not put $arquivo into Program Files\\Vitrix"
+done
+[[ -f "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vitrix/Vitrix.lnk" ]] || falhar "no Start-menu entry"
+[[ ! -e "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/StartUp/Vitrix.lnk" ]] ||
+    falhar "the station starts at logon without /INICIAR"
+wine reg query "$chave" /v UninstallString 2>/dev/null | grep -q 'desinstalar.exe' ||
+    falhar "the uninstaller is not registered in Programs and Features"
+[[ ! -e "$velmor" ]] || falhar "the installer made C:\\ProgramData\\VELMOR"
+
+# The demo store, made by the demo tool beside a copy of the installed files, with Qt's offscreen platform
+# that it draws on; its configuration goes where the suite keeps it.
+passo "demo store"
+mkdir -p "$E2E_TEMP/demo-bin"
+cp -r "$instalada/." "$E2E_TEMP/demo-bin/"
+cp "$2" "$E2E_TEMP/demo-bin/"
+cp "$3" "$E2E_TEMP/demo-bin/platforms/"
+wine "$E2E_TEMP/demo-bin/$(basename "$2")" "Z:${E2E_TEMP//\//\\}\\demo" >"$E2E_TEMP/relatorio.txt" 2>"$E2E_TEMP/demo.err" ||
+    falhar "vitrix_demo.exe failed: $(cat "$E2E_TEMP/demo.err")"
+sed -i 's/\r$//' "$E2E_TEMP/relatorio.txt"
+mkdir -p "$velmor"
+cp "$E2E_TEMP/demo/VELMOR/velmor.ini" "$E2E_TEMP/demo/VELMOR/conexoes.ini" "$velmor/"
+definir_chave_ini "$velmor/velmor.ini" Espera 60
+linha=$(grep -E '^[0-9]{13} .* [0-9]+\.[0-9]{2}$' "$E2E_TEMP/relatorio.txt" | head -n1)
+ausente=$(grep -E '^[0-9]{13} .*localizado' "$E2E_TEMP/relatorio.txt" | awk '{print $1}')
+[[ -n "$linha" && -n "$ausente" ]] || falhar "the demo report lists no product and missing code: $(cat "$E2E_TEMP/relatorio.txt")"
+codigo=${linha%% *}
+preco=${linha##* }
+
+iniciar_vitrix_windows()
+{
+    VITRIX_LOG="$E2E_TEMP/vitrix-$(date +%s%N).log"
+    (cd "$E2E_TEMP" && exec wine 'C:\Program Files\Vitrix\vitrix.exe') >"$VITRIX_LOG" 2>&1 &
+    VITRIX_PID=$!
+    passo "vitrix.exe started (pid $VITRIX_PID)"
+}
+
+inicio=$(date +%s%N)
+iniciar_vitrix_windows
+janela=$(esperar_janela "Vitrix de preço" 60)
+esperar_texto aguardando 'Passeoproduto' 30
+printf 'start to waiting screen under Wine (OCR-read): %d ms\n' $((($(date +%s%N) - inicio) / 1000000)) |
+    tee "$E2E_ARTEFATOS/$E2E_NOME-tempo.txt"
+
+# Wine hands the focus to the window a moment after the X server does; keys before that are lost.
+focar "$janela"
+sleep 1
+focar "$janela"
+xdotool type --delay 20 "$codigo"
+xdotool key Return
+esperar_texto produto "(^|[^0-9])${preco/./[.,]}" 15
+palavra=$(awk '{print $2}' <<<"$linha" | grep -oE '^[A-Za-z]+' || true)
+texto=$(cat "$E2E_ARTEFATOS/$E2E_NOME-produto.txt")
+((${#palavra} < 4)) || texto_contem "$texto" "$palavra" ||
+    falhar "the row should show the product \"$palavra...\"; OCR read: $(tr '\n' ' ' <<<"$texto")"
+
+xdotool type --delay 20 "$ausente"
+xdotool key Return
+esperar_texto mensagem "${ausente}.*localizado" 6 ocr_vermelho
+
+focar "$janela"
+xdotool key Escape
+sleep 1
+focar "$janela"
+xdotool key Escape
+esperar_fim 20 0
+
+passo "without velmor.ini"
+mv "$velmor/velmor.ini" "$E2E_TEMP/velmor.ini"
+iniciar_vitrix_windows
+caixa=$(esperar_janela "Vitrix" 60)
+principal=$(xdotool search --name '^Vitrix de preço$' 2>/dev/null || true)
+[[ -z "$principal" ]] || falhar "a window \"Vitrix de preço\" exists ($principal) next to the refusal box"
+tela=$(capturar recusa)
+texto=$(ocr_janela "$tela" "$caixa")
+texto_contem "$texto" "ZELVO|instalado" ||
+    falhar "the refusal box does not read as the refusal text ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
+focar "$caixa"
+xdotool key Return
+esperar_fim 20 0
+
+passo "silent uninstall"
+mv "$E2E_TEMP/velmor.ini" "$velmor/velmor.ini"
+wine "$instalada/desinstalar.exe" /S || falhar "the uninstaller ended with exit code $?"
+# The uninstaller runs from a copy of itself in the temporary folder and returns at once.
+limite=$((SECONDS + 60))
+while [[ -e "$instalada" ]]; do
+    ((SECONDS < limite)) || falhar "Program Files\\Vitrix still there 60 s after the uninstaller: $(ls -R "$instalada")"
+    sleep 0.5
+done
+[[ ! -e "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vitrix" ]] || falhar "the Start-menu entry is left"
+! wine reg query "$chave" >/dev/null 2>&1 || falhar "the uninstaller left its registration"
+[[ -f "$velmor/velmor.ini" && -f "$velmor/conexoes.ini" ]] || falhar "the uninstaller touched C:\\ProgramData\\VELMOR"
+# The prefix's server writes into it until it ends; the folder is removed after that.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+passo "passed"

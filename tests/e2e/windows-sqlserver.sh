@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Windows build against the SQL Server stand-in through Wine's ODBC, the host's unixODBC and FreeTDS:
+# a found scan shows its price, each repeated scan costs the server one round trip, and the login carries
+# the application name "Vitrix".
+# Usage: windows-sqlserver.sh <vitrix.exe> <Linux vitrix_servidor_tds> <artifacts folder>
+source "$(dirname "$0")/comum.sh"
+command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instalar-dependencias.sh --windows)" >&2; exit 77; }
+[[ -x "$2" ]] || { echo "SKIP: no Linux build of the stand-in at $2 (build the testes preset first)" >&2; exit 77; }
+e2e_iniciar windows-sqlserver "$3"
+unset QT_QPA_PLATFORM
+export WINEPREFIX="$E2E_TEMP/wine"
+emulador="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-emulador.sh"
+
+senha='segredo-windows'
+mkfifo "$E2E_TEMP/entrada-servidor"
+"$2" loja "$senha" <"$E2E_TEMP/entrada-servidor" >"$E2E_TEMP/servidor.out" 2>&1 &
+servidor_pid=$!
+exec {entrada_servidor}>"$E2E_TEMP/entrada-servidor"
+limite=$((SECONDS + 10))
+until grep -q '^porta ' "$E2E_TEMP/servidor.out"; do
+    kill -0 "$servidor_pid" 2>/dev/null || falhar "the stand-in ended: $(cat "$E2E_TEMP/servidor.out")"
+    ((SECONDS < limite)) || falhar "the stand-in gave no port within 10 s"
+    sleep 0.1
+done
+porta=$(awk '/^porta / { print $2 }' "$E2E_TEMP/servidor.out")
+
+# Round trips since the last question.
+idas()
+{
+    local antes
+    antes=$(grep -c '^pedidos ' "$E2E_TEMP/servidor.out" || true)
+    echo >&"$entrada_servidor"
+    until (($(grep -c '^pedidos ' "$E2E_TEMP/servidor.out" || true) > antes)); do sleep 0.05; done
+    grep '^pedidos ' "$E2E_TEMP/servidor.out" | tail -n1 | awk '{print $2}'
+}
+
+passo "Wine prefix"
+mkdir -p "$WINEPREFIX"
+wineboot -i >/dev/null 2>&1 || falhar "wineboot failed"
+velmor="$WINEPREFIX/drive_c/ProgramData/VELMOR"
+mkdir -p "$velmor"
+printf '%s\r\n' '[SQL Server]' 'Servidor=LOJA' '' '[Vitrix]' 'Espera=60' >"$velmor/velmor.ini"
+# FreeTDS by name: the drivers Wine lists are the host's, none of Microsoft's.
+printf '%s\r\n' '[LOJA]' 'DriverID=MSSQL' 'ODBCDriver=FreeTDS' "Server=127.0.0.1,$porta" 'Database=loja' \
+    'User_name=vitrix' "Password=$senha" >"$velmor/conexoes.ini"
+
+VITRIX_LOG="$E2E_TEMP/vitrix.log"
+(cd "$E2E_TEMP" && exec "$emulador" "$1") >"$VITRIX_LOG" 2>&1 &
+VITRIX_PID=$!
+janela=$(esperar_janela "Vitrix de preço" 60)
+esperar_texto aguardando 'Passeoproduto' 30
+idas >/dev/null
+
+# Wine hands the focus to the window a moment after the X server does; keys before that are lost.
+focar "$janela"
+sleep 1
+focar "$janela"
+xdotool type --delay 20 7891234567895
+xdotool key Return
+esperar_texto produto "ARROZ.*23[.,]90" 20
+primeira=$(idas)
+passo "the first scan cost $primeira round trips"
+for vez in 2 3; do
+    xdotool type --delay 20 7891234567895
+    xdotool key Return
+    esperar_texto "produto-$vez" "Total.*$((vez * 2390 / 100))[.,]$(printf %02d $((vez * 2390 % 100)))" 20
+    n=$(idas)
+    [[ $n -eq 1 ]] || falhar "scan $vez of the same code cost $n round trips, expected 1"
+done
+
+focar "$janela"
+xdotool key Escape
+sleep 1
+focar "$janela"
+xdotool key Escape
+esperar_fim 30 0
+
+exec {entrada_servidor}>&-
+wait "$servidor_pid" || true
+grep -qx 'aplicacao Vitrix' "$E2E_TEMP/servidor.out" ||
+    falhar "the login's application name should be Vitrix: $(cat "$E2E_TEMP/servidor.out")"
+grep -qx 'senha protegida' "$E2E_TEMP/servidor.out" || falhar "the password reached the stand-in in clear"
+# The prefix's server writes into it until it ends; the folder is removed after that.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+passo "passed"
