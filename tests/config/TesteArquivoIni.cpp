@@ -439,14 +439,14 @@ void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo_data()
 // technician set them.
 void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo()
 {
+#ifdef _WIN32
+    QSKIP("owners, groups and modes are POSIX");
+#else
     QFETCH(bool, comoOutro);
     QFETCH(uint, dono);
     QFETCH(uint, grupo);
     QFETCH(uint, modo);
     QFETCH(uint, modoPasta);
-#ifdef _WIN32
-    QSKIP("owners, groups and modes are POSIX");
-#else
     if (::geteuid() != 0)
         QSKIP("giving files to other users needs root");
     PastaConfiguracaoTeste pasta;
