@@ -184,13 +184,12 @@ void TesteInicio::configuracaoIlegivelEhFatal_data()
 // mode, so the test reads as the user nobody meanwhile.
 void TesteInicio::configuracaoIlegivelEhFatal()
 {
+#ifdef _WIN32
+    QSKIP("the kiosk's files are made unreadable with POSIX modes and users");
+#else
     QFETCH(QString, arquivo);
     QFETCH(bool, pasta);
     QFETCH(QString, motivo);
-#ifdef _WIN32
-    if (!pasta)
-        QSKIP("a file the user cannot read is made with POSIX modes");
-#endif
     JanelaTeste janela;
     janela.Configurar(QStringList { QStringLiteral("DriverID=SQLite") });
     const QString caminho = janela.Pasta.Pasta() + u'/' + arquivo;
@@ -223,6 +222,7 @@ void TesteInicio::configuracaoIlegivelEhFatal()
     else
         QVERIFY2(mensagem.size() > inicio.size(), qPrintable(mensagem));
     QCOMPARE(janela.Consultas.Quantidade(), 0);
+#endif
 }
 
 void TesteInicio::proporcoes_data()
