@@ -8,7 +8,7 @@
 #include "config/Configuracao.h"
 #include "config/PastaEspecial.h"
 #include "logo/EtapasLogotipo.h"
-#include "logo/QuadroLogotipo.h"
+#include "app/QuadroLogotipo.h"
 #include "lookup/CodigoBarras.h"
 #include "lookup/ModeloPrecos.h"
 #include "lookup/Moeda.h"

@@ -1,7 +1,7 @@
 #include "voz/Frases.h"
 
-#include "lookup/Extenso.h"
-#include "lookup/TextoFalado.h"
+#include "voz/Extenso.h"
+#include "voz/TextoFalado.h"
 
 QString FraseProduto(const QString& produto, qint64 preco)
 {

@@ -1,4 +1,4 @@
-#include "logo/QuadroLogotipo.h"
+#include "app/QuadroLogotipo.h"
 #include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "tests/support/ImagensTeste.h"

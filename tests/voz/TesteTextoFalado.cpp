@@ -1,4 +1,4 @@
-#include "lookup/TextoFalado.h"
+#include "voz/TextoFalado.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "logo/QuadroLogotipo.h"
+#include "app/QuadroLogotipo.h"
 
 #include <QPainter>
 #include <QPoint>

@@ -1,4 +1,4 @@
-#include "lookup/Extenso.h"
+#include "voz/Extenso.h"
 
 #include "lookup/Moeda.h"
 
