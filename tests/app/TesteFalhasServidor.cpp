@@ -53,6 +53,28 @@ void LerTabela(JanelaTeste& janela, const QString& tabela)
     janela.Tecla(Qt::Key_K, u"\x0b"_s, Qt::ControlModifier);
 }
 
+// Reads the table as LerTabela does and says how long it took, in the test's log too.
+qint64 LerTabelaCronometrado(JanelaTeste& janela, const QString& tabela)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    LerTabela(janela, tabela);
+    const qint64 decorridos = relogio.elapsed();
+    qInfo("%s: %lld ms", QTest::currentDataTag(), decorridos);
+    return decorridos;
+}
+
+// The screen after a read of the table failed: no row, the prompt back, the idle timer on after a scan.
+void ExigirTelaAposFalha(VisaoJanela& tela, const QString& tabela)
+{
+    QCOMPARE(tela.Linhas().Quantidade(), 0);
+    QVERIFY(tela.CodigoDigitado.isEmpty());
+    QCOMPARE(tela.LabelPasseProduto->text(), u"Passe o produto"_s);
+    QVERIFY(!tela.LabelPasseProduto->isHidden());
+    QCOMPARE(tela.TimerPasse->Ligado(), tabela == u"tabest1"_s);
+    QVERIFY(!tela.TimerMensagem->Ligado());
+}
+
 } // namespace
 
 // The station against a SQL Server that fails, through Qt's ODBC driver and FreeTDS: each fault ends in
@@ -161,20 +183,13 @@ void TesteFalhasServidor::consultaEstagnada()
     VisaoJanela& tela = *janela;
     servidor.EstagnarConsultas(60, tabela);
 
-    QElapsedTimer relogio;
-    relogio.start();
-    LerTabela(janela, tabela);
-    const qint64 decorridos = relogio.elapsed();
-    qInfo("%s: %lld ms", QTest::currentDataTag(), decorridos);
+    const qint64 decorridos = LerTabelaCronometrado(janela, tabela);
     QVERIFY2(decorridos <= (EsperaConsulta + 2) * 1000, qPrintable(u"%1 ms"_s.arg(decorridos)));
     QCOMPARE(janela.Dialogos.Erros.size(), 1);
     QTEST(janela.Dialogos.Erros.value(0), "mensagem");
-    QCOMPARE(tela.Linhas().Quantidade(), 0);
-    QVERIFY(tela.CodigoDigitado.isEmpty());
-    QCOMPARE(tela.LabelPasseProduto->text(), u"Passe o produto"_s);
-    QVERIFY(!tela.LabelPasseProduto->isHidden());
-    QCOMPARE(tela.TimerPasse->Ligado(), tabela == u"tabest1"_s);
-    QVERIFY(!tela.TimerMensagem->Ligado());
+    ExigirTelaAposFalha(tela, tabela);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(janela.Dialogos.FiltrosPedidos.isEmpty());
 
     // The station goes on over the same connection once the server answers again.
@@ -224,18 +239,12 @@ void TesteFalhasServidor::servidorCongelado()
     VisaoJanela& tela = *janela;
     servidor.Congelar();
 
-    QElapsedTimer relogio;
-    relogio.start();
-    LerTabela(janela, tabela);
-    const qint64 decorridos = relogio.elapsed();
-    qInfo("%s: %lld ms", QTest::currentDataTag(), decorridos);
+    const qint64 decorridos = LerTabelaCronometrado(janela, tabela);
     QVERIFY2(decorridos <= (EsperaConsulta + 1) * 1000, qPrintable(u"%1 ms"_s.arg(decorridos)));
     QCOMPARE(janela.Dialogos.Erros.size(), 1);
-    QCOMPARE(tela.Linhas().Quantidade(), 0);
-    QVERIFY(tela.CodigoDigitado.isEmpty());
-    QCOMPARE(tela.LabelPasseProduto->text(), u"Passe o produto"_s);
-    QCOMPARE(tela.TimerPasse->Ligado(), tabela == u"tabest1"_s);
-    QVERIFY(!tela.TimerMensagem->Ligado());
+    ExigirTelaAposFalha(tela, tabela);
+    if (QTest::currentTestFailed())
+        return;
 
     // The server comes back; without Reconectar the station stays on the connection the driver gave up.
     servidor.Descongelar();
