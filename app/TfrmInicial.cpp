@@ -1,6 +1,7 @@
 #include "app/TfrmInicial.h"
 
 #include "app/GradePrecos.h"
+#include "app/QuadroLogotipo.h"
 #include "app/ReceptorTeclas.h"
 #include "app/Temporizador.h"
 #include "comum/Dialogos.h"
@@ -8,7 +9,6 @@
 #include "config/Configuracao.h"
 #include "config/PastaEspecial.h"
 #include "logo/EtapasLogotipo.h"
-#include "app/QuadroLogotipo.h"
 #include "lookup/CodigoBarras.h"
 #include "lookup/ModeloPrecos.h"
 #include "lookup/Moeda.h"

@@ -7,8 +7,8 @@ class ListaParametros;
 // The ODBC connection string for SQL Server from the connection's parameters, in the keywords of the
 // driver that ODBCDriver names, else of driverPadrao (by default the platform's: FreeTDS, or on Windows
 // Microsoft's newest installed); for FreeTDS always with a protocol version, 7.4 unless TDS_Version
-// names another of the 7 family, and its client charset. Ends with ";" (through Qt 6.4 the last value would otherwise
-// reach the driver with a NUL after it). Throws ErroAplicacao, never with the password in it, for a
+// names another of the 7 family, and its client charset. Ends with ";" (through Qt 6.4 the last value would
+// otherwise reach the driver with a NUL after it). Throws ErroAplicacao, never with the password in it, for a
 // value that the driver could not be given intact.
 QString StringOdbcSqlServer(const ListaParametros& parametros);
 QString StringOdbcSqlServer(const ListaParametros& parametros, const QString& driverPadrao);

@@ -1,6 +1,6 @@
 #include "app/GradePrecos.h"
-#include "app/Temporizador.h"
 #include "app/QuadroLogotipo.h"
+#include "app/Temporizador.h"
 #include "store/ConexaoBanco.h"
 #include "store/Consulta.h"
 #include "tests/support/JanelaTeste.h"

@@ -6,8 +6,7 @@
 // Windows has no root to step down from.
 ComoOutroUsuario::ComoOutroUsuario()
     : m_Raiz(false)
-{
-}
+{ }
 
 ComoOutroUsuario::~ComoOutroUsuario() = default;
 #else
