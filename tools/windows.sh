@@ -13,10 +13,17 @@ if [[ "${1:-}" == "--testes" ]]; then
     shift
 fi
 
-pacote_qt=${VITRIX_QT_WINDOWS_TAR:-$raiz/../shared/qt-windows/qt6.4.2-mingw64-win64.tar.xz}
+# The shared folder beside the project's checkout; a clone made elsewhere on this machine finds it at /work.
+nome_qt=qt-windows/qt6.4.2-mingw64-win64.tar.xz
+pacote_qt=${VITRIX_QT_WINDOWS_TAR:-}
+for candidato in "$raiz/../shared/$nome_qt" "/work/shared/$nome_qt"; do
+    [[ -n "$pacote_qt" ]] && break
+    [[ -f "$candidato" ]] && pacote_qt=$candidato
+done
 qt=$raiz/build-qt-windows/qt6-win64
 if [[ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]]; then
-    [[ -f "$pacote_qt" ]] || { echo "No Qt for Windows: $pacote_qt (set VITRIX_QT_WINDOWS_TAR)" >&2; exit 1; }
+    # Exit code 77: nothing to build against, which CI reports as a skipped stage.
+    [[ -f "$pacote_qt" ]] || { echo "No Qt for Windows in ../shared/$nome_qt (set VITRIX_QT_WINDOWS_TAR)" >&2; exit 77; }
     mkdir -p "$raiz/build-qt-windows"
     tar -xJf "$pacote_qt" -C "$raiz/build-qt-windows"
 fi
