@@ -328,3 +328,22 @@ criar_loja_demo()
     [[ -f "$2/VELMOR/velmor.ini" ]] || falhar "vitrix_demo made no $2/VELMOR/velmor.ini"
     cp "$E2E_TEMP/relatorio-demo.txt" "$2/relatorio.txt"
 }
+
+# Starts the standalone SQL Server stand-in and waits for its port. It serves while the descriptor
+# $entrada_servidor stays open (a line on it asks for the round trips since the last one); sets
+# servidor_pid and porta.
+# Usage: iniciar_servidor_tds <vitrix_servidor_tds> <mode> <password>
+iniciar_servidor_tds()
+{
+    mkfifo "$E2E_TEMP/entrada-servidor"
+    "$1" "$2" "$3" <"$E2E_TEMP/entrada-servidor" >"$E2E_TEMP/servidor.out" 2>&1 &
+    servidor_pid=$!
+    exec {entrada_servidor}>"$E2E_TEMP/entrada-servidor"
+    local limite=$((SECONDS + 10))
+    until grep -q '^porta ' "$E2E_TEMP/servidor.out"; do
+        kill -0 "$servidor_pid" 2>/dev/null || falhar "the stand-in ended: $(cat "$E2E_TEMP/servidor.out")"
+        ((SECONDS < limite)) || falhar "the stand-in gave no port within 10 s"
+        sleep 0.1
+    done
+    porta=$(awk '/^porta / { print $2 }' "$E2E_TEMP/servidor.out")
+}

@@ -8,18 +8,7 @@ e2e_iniciar servidor-mudo "$3"
 
 senha='segredo-nao-mostrar'
 espera_login=3
-mkfifo "$E2E_TEMP/entrada-servidor"
-"$2" silencioso "$senha" <"$E2E_TEMP/entrada-servidor" >"$E2E_TEMP/servidor.out" 2>&1 &
-servidor_pid=$!
-# The stand-in serves while this descriptor stays open.
-exec {entrada_servidor}>"$E2E_TEMP/entrada-servidor"
-limite=$((SECONDS + 10))
-until grep -q '^porta ' "$E2E_TEMP/servidor.out"; do
-    kill -0 "$servidor_pid" 2>/dev/null || falhar "the stand-in ended: $(cat "$E2E_TEMP/servidor.out")"
-    ((SECONDS < limite)) || falhar "the stand-in gave no port within 10 s"
-    sleep 0.1
-done
-porta=$(awk '/^porta / { print $2 }' "$E2E_TEMP/servidor.out")
+iniciar_servidor_tds "$2" silencioso "$senha"
 
 pasta="$E2E_TEMP/config"
 mkdir -p "$pasta/VELMOR"

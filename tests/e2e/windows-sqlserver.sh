@@ -12,17 +12,7 @@ export WINEPREFIX="$E2E_TEMP/wine"
 emulador="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-emulador.sh"
 
 senha='segredo-windows'
-mkfifo "$E2E_TEMP/entrada-servidor"
-"$2" loja "$senha" <"$E2E_TEMP/entrada-servidor" >"$E2E_TEMP/servidor.out" 2>&1 &
-servidor_pid=$!
-exec {entrada_servidor}>"$E2E_TEMP/entrada-servidor"
-limite=$((SECONDS + 10))
-until grep -q '^porta ' "$E2E_TEMP/servidor.out"; do
-    kill -0 "$servidor_pid" 2>/dev/null || falhar "the stand-in ended: $(cat "$E2E_TEMP/servidor.out")"
-    ((SECONDS < limite)) || falhar "the stand-in gave no port within 10 s"
-    sleep 0.1
-done
-porta=$(awk '/^porta / { print $2 }' "$E2E_TEMP/servidor.out")
+iniciar_servidor_tds "$2" loja "$senha"
 
 # Round trips since the last question.
 idas()
