@@ -2,6 +2,8 @@
 #include "lookup/Moeda.h"
 
 #ifdef _WIN32
+#include <memory>
+#include <string>
 #include <windows.h>
 #else
 #include <climits>
@@ -90,39 +92,59 @@ std::optional<FormatoMoeda> FormatoMoedaDoSistema(const QByteArray&)
     return std::nullopt;
 }
 
+// The user's regional settings for money, read once: the texts the formatting call points to live here.
+struct RegrasWindows {
+    std::wstring Decimal, Milhar, Simbolo;
+    CURRENCYFMTW Formato {};
+};
+
+std::wstring TextoRegional(LCTYPE tipo)
+{
+    wchar_t texto[16] = {};
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, tipo, texto, 16);
+    return texto;
+}
+
+UINT NumeroRegional(LCTYPE tipo)
+{
+    DWORD valor = 0;
+    GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, tipo | LOCALE_RETURN_NUMBER, reinterpret_cast<LPWSTR>(&valor),
+        sizeof(valor) / sizeof(wchar_t));
+    return UINT(valor);
+}
+
+std::shared_ptr<const RegrasWindows> LerRegrasWindows()
+{
+    auto regras = std::make_shared<RegrasWindows>();
+    regras->Decimal = TextoRegional(LOCALE_SMONDECIMALSEP);
+    regras->Milhar = TextoRegional(LOCALE_SMONTHOUSANDSEP);
+    regras->Simbolo = TextoRegional(LOCALE_SCURRENCY);
+    CURRENCYFMTW& formato = regras->Formato;
+    // Exactly two decimals whatever the regional setting says; the rest as the user set it.
+    formato.NumDigits = 2;
+    formato.LeadingZero = NumeroRegional(LOCALE_ILZERO);
+    formato.Grouping = GrupoWindows(QString::fromStdWString(TextoRegional(LOCALE_SMONGROUPING)));
+    formato.lpDecimalSep = regras->Decimal.data();
+    formato.lpThousandSep = regras->Milhar.data();
+    formato.NegativeOrder = NumeroRegional(LOCALE_INEGCURR);
+    formato.PositiveOrder = NumeroRegional(LOCALE_ICURRENCY);
+    formato.lpCurrencySymbol = regras->Simbolo.data();
+    return regras;
+}
+
 // Windows writes the amount itself from its regional settings, given as a plain decimal number.
 EscritaMoeda EscritaMoeda::DoSistema()
 {
-    return EscritaMoeda([](qint64 centavos) {
+    return EscritaMoeda([regras = LerRegrasWindows()](qint64 centavos) {
         const quint64 magnitude = centavos < 0 ? quint64(0) - quint64(centavos) : quint64(centavos);
-        const QString numero = QStringLiteral("%1%2.%3")
-                                   .arg(centavos < 0 ? QStringLiteral("-") : QString())
-                                   .arg(magnitude / 100)
-                                   .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
-        CURRENCYFMTW formato {};
-        wchar_t decimal[8] = {}, milhar[8] = {}, simbolo[16] = {}, grupos[16] = {};
-        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SMONDECIMALSEP, decimal, 8);
-        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SMONTHOUSANDSEP, milhar, 8);
-        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SCURRENCY, simbolo, 16);
-        GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SMONGROUPING, grupos, 16);
-        DWORD valor = 0;
-        const auto numeroLocal = [&valor](LCTYPE tipo) {
-            GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, tipo | LOCALE_RETURN_NUMBER,
-                reinterpret_cast<LPWSTR>(&valor), sizeof(valor) / sizeof(wchar_t));
-            return UINT(valor);
-        };
-        // Exactly two decimals whatever the regional setting says; the rest as the user set it.
-        formato.NumDigits = 2;
-        formato.LeadingZero = numeroLocal(LOCALE_ILZERO);
-        formato.Grouping = GrupoWindows(QString::fromWCharArray(grupos));
-        formato.lpDecimalSep = decimal;
-        formato.lpThousandSep = milhar;
-        formato.NegativeOrder = numeroLocal(LOCALE_INEGCURR);
-        formato.PositiveOrder = numeroLocal(LOCALE_ICURRENCY);
-        formato.lpCurrencySymbol = simbolo;
+        const std::wstring numero = QStringLiteral("%1%2.%3")
+                                        .arg(centavos < 0 ? QStringLiteral("-") : QString())
+                                        .arg(magnitude / 100)
+                                        .arg(magnitude % 100, 2, 10, QLatin1Char('0'))
+                                        .toStdWString();
         wchar_t texto[128] = {};
-        const std::wstring entrada = numero.toStdWString();
-        if (GetCurrencyFormatEx(LOCALE_NAME_USER_DEFAULT, 0, entrada.c_str(), &formato, texto, 128) == 0)
+        if (GetCurrencyFormatEx(LOCALE_NAME_USER_DEFAULT, 0, numero.c_str(), &regras->Formato, texto, 128)
+            == 0)
             return TextoMoeda(centavos * 100, LocalidadeMonetaria());
         return QString::fromWCharArray(texto);
     });
