@@ -3,8 +3,8 @@
 # tests and the installer, in build-windows/.
 # Usage: tools/windows.sh [--testes [ctest arguments]]
 #   --testes  also runs the Windows tests under Wine, on an Xvfb display of their own.
-# The Qt is unpacked from VITRIX_QT_WINDOWS_TAR (default ../shared/qt-windows/) into build-qt-windows/
-# the first time.
+# The Qt is the one in build-qt-windows/qt6-win64 (tools/qt-windows.sh builds it there from Debian's source);
+# where there is none, it is unpacked from VITRIX_QT_WINDOWS_TAR (default ../shared/qt-windows/).
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 testes=false
@@ -23,7 +23,11 @@ done
 qt=$raiz/build-qt-windows/qt6-win64
 if [[ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]]; then
     # Exit code 77: nothing to build against, which CI reports as a skipped stage.
-    [[ -f "$pacote_qt" ]] || { echo "No Qt for Windows in ../shared/$nome_qt (set VITRIX_QT_WINDOWS_TAR)" >&2; exit 77; }
+    if [[ ! -f "$pacote_qt" ]]; then
+        echo "No Qt for Windows in ../shared/$nome_qt (set VITRIX_QT_WINDOWS_TAR), nor one built by" \
+            "tools/qt-windows.sh (about an hour) in build-qt-windows/qt6-win64" >&2
+        exit 77
+    fi
     mkdir -p "$raiz/build-qt-windows"
     tar -xJf "$pacote_qt" -C "$raiz/build-qt-windows"
 fi
