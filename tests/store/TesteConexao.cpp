@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -282,9 +284,10 @@ void TesteConexao::Abrir_freeTdsRecebeOsValoresIntactos()
 // even when the text names FreeTDS.
 void TesteConexao::Abrir_driverRegistrado()
 {
-    QStringList recebidas;
-    RegistroDrivers::Registrar(u"Registrado"_s, { [&recebidas](const ListaParametros& parametros) {
-        recebidas = parametros.Linhas();
+    // Shared: the registration outlives this test.
+    const auto recebidas = std::make_shared<QStringList>();
+    RegistroDrivers::Registrar(u"Registrado"_s, { [recebidas](const ListaParametros& parametros) {
+        *recebidas = parametros.Linhas();
         if (parametros.Contem(u"Recusar"_s))
             throw ErroAplicacao(u"Valor recusado"_s);
         return u"DRIVER={FreeTDS};Server=127.0.0.1;Port=1;"_s;
@@ -292,7 +295,7 @@ void TesteConexao::Abrir_driverRegistrado()
     ConexaoBanco conexao { QString() };
     DefinirConexaoEstacao(conexao, u"DriverID=registrado;QueryTimeout=4;Recusar=1"_s);
     QCOMPARE(FalhaAoAbrir(conexao), u"Valor recusado"_s);
-    QCOMPARE(recebidas, conexao.Params().Linhas());
+    QCOMPARE(*recebidas, conexao.Params().Linhas());
 
     DefinirConexaoEstacao(conexao, u"DriverID=Registrado;QueryTimeout=4"_s);
     const QString falha = FalhaAoAbrir(conexao);
