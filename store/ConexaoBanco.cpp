@@ -4,6 +4,7 @@
 #include "comum/Segredos.h"
 #include "config/ArquivoIni.h"
 #include "store/MensagemBanco.h"
+#include "store/RegistroDrivers.h"
 #include "store/StringOdbc.h"
 
 #include <QDir>
@@ -71,9 +72,11 @@ void ConexaoBanco::Abrir()
     }
     const QString driver = m_Params.Valor(QStringLiteral("DriverID"));
     if (driver.compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0)
-        AbrirOdbc();
+        AbrirOdbc(std::nullopt);
     else if (driver.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
         AbrirSqlite();
+    else if (const std::optional<RegistroDrivers::Driver> registrado = RegistroDrivers::Procurar(driver))
+        AbrirOdbc(registrado);
     else
         throw ErroAplicacao(QStringLiteral("DriverID \"%1\" não suportado").arg(driver));
 }
@@ -101,12 +104,15 @@ QSqlDatabase ConexaoBanco::NovoBanco(const QString& tipoDriver)
     return QSqlDatabase::addDatabase(tipoDriver, m_NomeConexao);
 }
 
-void ConexaoBanco::AbrirOdbc()
+// SQL Server, or a driver that a tool or test registered. All three throw on values that cannot be sent,
+// before any connection exists.
+void ConexaoBanco::AbrirOdbc(const std::optional<RegistroDrivers::Driver>& registrado)
 {
-    // Both throw on values that cannot be sent, before any connection exists.
-    const QString textoOdbc = StringOdbcSqlServer(m_Params);
+    const QString textoOdbc = registrado ? registrado->TextoOdbc(m_Params) : StringOdbcSqlServer(m_Params);
     const QString opcoes = OpcoesOdbc(m_Params);
-    m_TempoConsulta = SegundosPorEsperaOdbc(m_Params);
+    // Only FreeTDS, SQL Server's default driver, splits the time-out between two waits.
+    m_TempoConsulta = registrado ? SegundosOdbc(m_Params, QStringLiteral("QueryTimeout"))
+                                 : SegundosPorEsperaOdbc(m_Params);
     QSqlDatabase banco = NovoBanco(QStringLiteral("QODBC"));
     banco.setDatabaseName(textoOdbc);
     banco.setConnectOptions(opcoes);

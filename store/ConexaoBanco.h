@@ -1,11 +1,15 @@
 #pragma once
 
 #include "store/ListaParametros.h"
+#include "store/RegistroDrivers.h"
 
 #include <QSqlDatabase>
 #include <QString>
 
-// The store connection. Drivers by DriverID: MSSQL (ODBC, FreeTDS by default) and SQLite (read-only).
+#include <optional>
+
+// The store connection. Drivers by DriverID: MSSQL (ODBC, FreeTDS by default), SQLite (read-only), and
+// those that tools and tests register (RegistroDrivers, over ODBC).
 // Every Consulta over it must be destroyed before it: the destructor closes and removes the connection.
 class ConexaoBanco {
 public:
@@ -40,7 +44,7 @@ public:
 private:
     QString ArquivoDefinicoes() const;
     QSqlDatabase NovoBanco(const QString& tipoDriver);
-    void AbrirOdbc();
+    void AbrirOdbc(const std::optional<RegistroDrivers::Driver>& registrado);
     void AbrirSqlite();
 
     QString m_PastaDefinicoes;

@@ -4,8 +4,8 @@
 #include "store/ComandoOdbc.h"
 #include "store/ComandoPreparadoOdbc.h"
 #include "store/ConexaoBanco.h"
+#include "store/DialetoSql.h"
 #include "store/MensagemBanco.h"
-#include "store/StringOdbc.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -131,7 +131,7 @@ void Consulta::Preparar(const QString& sql)
 
 bool Consulta::SqlServer() const
 {
-    return DialetoSqlServer(m_Conexao.Params());
+    return DialetoDaConexao(m_Conexao.Params()) == DialetoSql::SqlServer;
 }
 
 QVariant Consulta::Campo(const QString& nome) const

@@ -31,7 +31,8 @@ public:
     QVariant Campo(const QString& nome) const;
     QVariant Campo(int posicao) const;
     void Fechar();
-    // Whether the connection's server is a SQL Server, for the queries written in its dialect.
+    // Whether the connection's DriverID says SQL Server (DialetoDaConexao), for the queries written in
+    // its dialect.
     bool SqlServer() const;
 
 private:

@@ -14,7 +14,6 @@ namespace {
 // How a driver reads its connection string.
 enum class FamiliaDriver {
     FreeTds, // "{...}" ends at the first "};", and "}}" stays two characters
-    PostgreSql, // braces are read only around PWD; other values end at the first ";"
     Odbc, // the ODBC rule: any value in braces, "}" doubled
 };
 
@@ -35,8 +34,6 @@ FamiliaDriver Familia(const QString& driver)
 {
     if (driver.compare(QLatin1String("FreeTDS"), Qt::CaseInsensitive) == 0)
         return FamiliaDriver::FreeTds;
-    if (driver.startsWith(QLatin1String("PostgreSQL"), Qt::CaseInsensitive))
-        return FamiliaDriver::PostgreSql;
     return FamiliaDriver::Odbc;
 }
 
@@ -54,30 +51,19 @@ QString EntreChaves(const QString& valor)
         + QLatin1Char('}');
 }
 
-QString ValorEscrito(const Atributo& atributo, FamiliaDriver familia, const QString& driver)
+QString ValorEscrito(const Atributo& atributo, FamiliaDriver familia)
 {
     // Qt's QODBC takes any connection string holding ".dsn" for the name of a file DSN.
     if (atributo.Valor.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
         Recusar(atributo, QStringLiteral("contém \".dsn\", que o Qt toma pelo nome de um arquivo DSN"));
-    switch (familia) {
-    case FamiliaDriver::FreeTds:
-        if (atributo.Valor.contains(QLatin1String("};")))
-            Recusar(atributo, QStringLiteral("contém \"};\", que o driver FreeTDS não aceita"));
-        return QLatin1Char('{') + atributo.Valor + QLatin1Char('}');
-    case FamiliaDriver::PostgreSql:
-        if (atributo.Nome == QLatin1String("PWD"))
-            return EntreChaves(atributo.Valor);
-        if (atributo.Valor.contains(QLatin1Char(';')) || atributo.Valor.startsWith(QLatin1Char('{')))
-            Recusar(atributo,
-                QStringLiteral("contém \";\" ou começa com \"{\", que o driver %1 não aceita").arg(driver));
-        return atributo.Valor;
-    case FamiliaDriver::Odbc:
-        break;
-    }
-    return EntreChaves(atributo.Valor);
+    if (familia == FamiliaDriver::Odbc)
+        return EntreChaves(atributo.Valor);
+    if (atributo.Valor.contains(QLatin1String("};")))
+        Recusar(atributo, QStringLiteral("contém \"};\", que o driver FreeTDS não aceita"));
+    return QLatin1Char('{') + atributo.Valor + QLatin1Char('}');
 }
 
-// Server as "host,port": FreeTDS and the PostgreSQL driver take the port apart.
+// Server as "host,port": FreeTDS takes the port apart.
 void AdicionarServidor(QList<Atributo>& atributos, const QString& servidor, FamiliaDriver familia)
 {
     const QString parametro = QStringLiteral("Server");
@@ -167,8 +153,6 @@ QList<Atributo> Atributos(const ListaParametros& parametros, FamiliaDriver famil
         if (!valor.isEmpty())
             atributos.append({ QString::fromLatin1(nome), valor, parametro });
     }
-    if (familia == FamiliaDriver::PostgreSql)
-        return atributos;
     if (Sim(parametros.Valor(QStringLiteral("OSAuthent"))))
         atributos.append(
             { QStringLiteral("Trusted_Connection"), QStringLiteral("Yes"), QStringLiteral("OSAuthent") });
@@ -209,8 +193,7 @@ QString StringOdbcSqlServer(const ListaParametros& parametros, const QString& dr
     QList<Atributo> atributos = Atributos(parametros, familia);
     AdicionarRepassados(atributos, parametros);
     for (const Atributo& atributo : atributos)
-        texto
-            += atributo.Nome + QLatin1Char('=') + ValorEscrito(atributo, familia, driver) + QLatin1Char(';');
+        texto += atributo.Nome + QLatin1Char('=') + ValorEscrito(atributo, familia) + QLatin1Char(';');
     return texto;
 }
 
@@ -242,11 +225,4 @@ QString OpcoesOdbc(const ListaParametros& parametros)
 {
     return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=")
         + QString::number(SegundosOdbc(parametros, QStringLiteral("LoginTimeout")));
-}
-
-bool DialetoSqlServer(const ListaParametros& parametros)
-{
-    return parametros.Valor(QStringLiteral("DriverID")).compare(QLatin1String("MSSQL"), Qt::CaseInsensitive)
-        == 0
-        && Familia(parametros.Valor(QStringLiteral("ODBCDriver"))) != FamiliaDriver::PostgreSql;
 }

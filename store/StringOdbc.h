@@ -24,7 +24,3 @@ uint SegundosPorEsperaOdbc(const ListaParametros& parametros);
 
 // Qt's connect options for QODBC: ODBC 3 behaviour and the login time-out (LoginTimeout).
 QString OpcoesOdbc(const ListaParametros& parametros);
-
-// Whether the connection's server speaks SQL Server's dialect: DriverID=MSSQL through any ODBC driver
-// but PostgreSQL's (which the tests put in its place).
-bool DialetoSqlServer(const ListaParametros& parametros);

@@ -2,7 +2,7 @@
 
 #include "comum/Erro.h"
 #include "config/Windows1252.h"
-#include "store/EsquemaLoja.h"
+#include "tools/EsquemaLoja.h"
 
 #include <QBuffer>
 #include <QDir>

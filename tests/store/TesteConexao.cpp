@@ -3,6 +3,7 @@
 #include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/MensagemBanco.h"
+#include "store/RegistroDrivers.h"
 #include "store/TextoConexao.h"
 #include "tests/support/LojaTeste.h"
 #include "tests/support/tds/ServidorTds.h"
@@ -11,6 +12,8 @@
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +70,7 @@ private slots:
     void Abrir_sqliteSomenteLeitura();
     void Abrir_freeTdsPortaFechada();
     void Abrir_freeTdsRecebeOsValoresIntactos();
+    void Abrir_driverRegistrado();
     void Destrutor_removeConexao();
 };
 
@@ -186,6 +190,9 @@ void TesteConexao::Abrir_falhasAntesDoDriver_data()
     QTest::newRow("driver desconhecido")
         << u"DriverID=Oracle"_s << QStringList() << u"DriverID \"Oracle\" não suportado"_s;
     QTest::newRow("sem driver") << QString() << QStringList() << u"DriverID \"\" não suportado"_s;
+    // The tests' PostgreSQL is known only where its test support registers it.
+    QTest::newRow("PG sem registro") << u"DriverID=PG;Server=h"_s << QStringList { u"DriverID=MSSQL"_s }
+                                     << u"DriverID \"PG\" não suportado"_s;
     QTest::newRow("arquivo SQLite ausente") << u"DriverID=SQLite;Database=/nao/ha/loja.db"_s << QStringList()
                                             << u"Banco de dados não encontrado: \"/nao/ha/loja.db\""_s;
     QTest::newRow("SQLite sem arquivo")
@@ -271,6 +278,30 @@ void TesteConexao::Abrir_freeTdsRecebeOsValoresIntactos()
     QCOMPARE(login->Banco, u"lo}ja;x=1"_s);
     QVERIFY(login->PediuMars);
     QVERIFY(!servidor.RecebeuEmClaro(senha));
+}
+
+// A registered driver's text goes to QODBC as it comes; its query time-out is not split as FreeTDS's is,
+// even when the text names FreeTDS.
+void TesteConexao::Abrir_driverRegistrado()
+{
+    // Shared: the registration outlives this test.
+    const auto recebidas = std::make_shared<QStringList>();
+    RegistroDrivers::Registrar(u"Registrado"_s, { [recebidas](const ListaParametros& parametros) {
+        *recebidas = parametros.Linhas();
+        if (parametros.Contem(u"Recusar"_s))
+            throw ErroAplicacao(u"Valor recusado"_s);
+        return u"DRIVER={FreeTDS};Server=127.0.0.1;Port=1;"_s;
+    } });
+    ConexaoBanco conexao { QString() };
+    DefinirConexaoEstacao(conexao, u"DriverID=registrado;QueryTimeout=4;Recusar=1"_s);
+    QCOMPARE(FalhaAoAbrir(conexao), u"Valor recusado"_s);
+    QCOMPARE(*recebidas, conexao.Params().Linhas());
+
+    DefinirConexaoEstacao(conexao, u"DriverID=Registrado;QueryTimeout=4"_s);
+    const QString falha = FalhaAoAbrir(conexao);
+    QVERIFY2(falha.contains(u"[FreeTDS]"_s), qPrintable(falha));
+    QVERIFY(!conexao.Aberta());
+    QCOMPARE(conexao.TempoConsulta(), 4u);
 }
 
 void TesteConexao::Destrutor_removeConexao()

@@ -92,10 +92,6 @@ void TesteStringOdbc::StringOdbcSqlServer_data()
         << u"DRIVER={ODBC Driver 18 for SQL Server};Server={srv,1444};PWD={a}};b};Trusted_Connection={Yes};"
            "MARS_Connection={Yes};"_s
             + Identidade();
-    QTest::newRow("PostgreSQL") << QStringList {
-        u"ODBCDriver=PostgreSQL Unicode"_s, u"Server=127.0.0.1,5433"_s, u"Database=loja"_s,
-        u"User_name=postgres"_s, u"Password=S{e}n;h=a"_s, u"OSAuthent=Yes"_s, u"MARS=Yes"_s
-    } << u"DRIVER={PostgreSQL Unicode};Server=127.0.0.1;Port=5433;Database=loja;UID=postgres;PWD={S{e}}n;h=a};"_s;
     QTest::newRow("nada") << QStringList() << u"DRIVER={FreeTDS};TDS_Version={7.4};"_s + DoFreeTds();
     QTest::newRow("TDS_Version guardada") << QStringList { u"Server=srv"_s, u"tds_version=7.2"_s,
         u"TDS_Version=7.4"_s } << u"DRIVER={FreeTDS};Server={srv};TDS_Version={7.2};"_s + DoFreeTds();
@@ -138,9 +134,6 @@ void TesteStringOdbc::StringOdbcSqlServer_recusas_data()
     QTest::newRow("servidor com .dsn")
         << QStringList { u"Server=db.dsnet.local"_s }
         << u"O valor de Server contém \".dsn\", que o Qt toma pelo nome de um arquivo DSN"_s;
-    QTest::newRow("; fora da senha no PostgreSQL") << QStringList {
-        u"ODBCDriver=PostgreSQL Unicode"_s, u"Database=a;b"_s
-    } << u"O valor de Database contém \";\" ou começa com \"{\", que o driver PostgreSQL Unicode não aceita"_s;
     QTest::newRow("atributo repassado com };")
         << QStringList { u"Encrypt=a};b"_s }
         << u"O valor de Encrypt contém \"};\", que o driver FreeTDS não aceita"_s;

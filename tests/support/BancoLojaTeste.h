@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/EsquemaLoja.h"
+#include "tools/EsquemaLoja.h"
 
 #include <QString>
 #include <QStringList>

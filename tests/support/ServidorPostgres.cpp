@@ -2,7 +2,7 @@
 
 #include "comum/Erro.h"
 #include "store/ListaParametros.h"
-#include "store/StringOdbc.h"
+#include "tests/support/DriverPostgres.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +67,7 @@ ServidorPostgres::ServidorPostgres()
 {
     static std::atomic<int> ultima { 0 };
     m_NomeConexao = QStringLiteral("servidor_postgres_%1").arg(++ultima);
+    RegistrarDriverPostgres();
     const QString motivo = MotivoIndisponivel();
     if (!motivo.isEmpty())
         throw ErroAplicacao(motivo);
@@ -126,7 +127,7 @@ QString ServidorPostgres::Senha()
 
 QStringList ServidorPostgres::ParametrosConexao() const
 {
-    return { QStringLiteral("DriverID=MSSQL"), QStringLiteral("ODBCDriver=PostgreSQL Unicode"),
+    return { QStringLiteral("DriverID=PG"), QStringLiteral("ODBCDriver=PostgreSQL Unicode"),
         QStringLiteral("Server=127.0.0.1,%1").arg(m_Porta), QStringLiteral("Database=loja"),
         QStringLiteral("User_name=postgres"), QStringLiteral("Password=") + Senha() };
 }
@@ -194,7 +195,7 @@ void ServidorPostgres::AbrirEscrita()
     for (const QString& linha : ParametrosConexao())
         parametros.Adicionar(linha);
     QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_NomeConexao);
-    banco.setDatabaseName(StringOdbcSqlServer(parametros));
+    banco.setDatabaseName(TextoOdbcPostgres(parametros));
     if (!banco.open())
         throw ErroAplicacao(
             ComDetalhe(QStringLiteral("Conexão ao PostgreSQL de teste"), banco.lastError().text()));

@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 
 // A throwaway PostgreSQL 15 cluster on a free loopback port, with database "loja" holding the three
-// tables, reached through QODBC and the "PostgreSQL Unicode" driver as the station reaches SQL Server.
+// tables, reached through QODBC and the "PostgreSQL Unicode" driver as the station reaches SQL Server:
+// the constructor registers DriverID PG with the store connection (DriverPostgres).
 // Started by the constructor (throws ErroAplicacao when it cannot start), stopped by the destructor.
 // Run as root, the server's commands run as the postgres user, since initdb refuses root.
 class ServidorPostgres : public BancoLojaTeste {
@@ -21,7 +22,7 @@ public:
     quint16 Porta() const { return m_Porta; }
     // The login's password, made of the characters that a connection string must carry intact.
     static QString Senha();
-    // DriverID=MSSQL with ODBCDriver=PostgreSQL Unicode, Server=127.0.0.1,<port>, Database, User_name
+    // DriverID=PG with ODBCDriver=PostgreSQL Unicode, Server=127.0.0.1,<port>, Database, User_name
     // and Password.
     QStringList ParametrosConexao() const override;
     DialetoLoja Dialeto() const override { return DialetoLoja::PostgreSQL; }

@@ -1,4 +1,4 @@
-#include "store/EsquemaLoja.h"
+#include "tools/EsquemaLoja.h"
 
 namespace {
 

@@ -1,0 +1,85 @@
+#include "tests/support/DriverPostgres.h"
+
+#include "comum/Erro.h"
+#include "store/ListaParametros.h"
+#include "store/RegistroDrivers.h"
+
+#include <QList>
+
+namespace {
+
+struct Atributo {
+    QString Nome;
+    QString Valor;
+    QString Parametro; // the definition's parameter it comes from, for the messages
+};
+
+const QString Senha = QStringLiteral("Password");
+
+[[noreturn]] void Recusar(const Atributo& atributo, const QString& motivo)
+{
+    const QString qual = atributo.Parametro == Senha
+        ? QStringLiteral("A senha do banco de dados")
+        : QStringLiteral("O valor de %1").arg(atributo.Parametro);
+    throw ErroAplicacao(qual + QLatin1Char(' ') + motivo);
+}
+
+QString EntreChaves(const QString& valor)
+{
+    return QLatin1Char('{') + QString(valor).replace(QLatin1Char('}'), QLatin1String("}}"))
+        + QLatin1Char('}');
+}
+
+QString ValorEscrito(const Atributo& atributo, const QString& driver)
+{
+    // Qt's QODBC takes any connection string holding ".dsn" for the name of a file DSN.
+    if (atributo.Valor.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
+        Recusar(atributo, QStringLiteral("contém \".dsn\", que o Qt toma pelo nome de um arquivo DSN"));
+    if (atributo.Nome == QLatin1String("PWD"))
+        return EntreChaves(atributo.Valor);
+    if (atributo.Valor.contains(QLatin1Char(';')) || atributo.Valor.startsWith(QLatin1Char('{')))
+        Recusar(atributo,
+            QStringLiteral("contém \";\" ou começa com \"{\", que o driver %1 não aceita").arg(driver));
+    return atributo.Valor;
+}
+
+// Server as "host,port": the driver takes the port apart.
+QList<Atributo> Atributos(const ListaParametros& parametros)
+{
+    QList<Atributo> atributos;
+    const QString parametro = QStringLiteral("Server");
+    const QString servidor = parametros.Valor(parametro);
+    const qsizetype virgula = servidor.lastIndexOf(QLatin1Char(','));
+    if (virgula >= 0) {
+        atributos.append({ QStringLiteral("Server"), servidor.left(virgula), parametro });
+        atributos.append({ QStringLiteral("Port"), servidor.mid(virgula + 1), parametro });
+    } else if (!servidor.isEmpty()) {
+        atributos.append({ QStringLiteral("Server"), servidor, parametro });
+    }
+    const std::pair<const char*, QString> credenciais[] = { { "Database", QStringLiteral("Database") },
+        { "UID", QStringLiteral("User_name") }, { "PWD", Senha } };
+    for (const auto& [nome, origem] : credenciais) {
+        const QString valor = parametros.Valor(origem);
+        if (!valor.isEmpty())
+            atributos.append({ QString::fromLatin1(nome), valor, origem });
+    }
+    return atributos;
+}
+
+} // namespace
+
+void RegistrarDriverPostgres()
+{
+    RegistroDrivers::Registrar(QStringLiteral("PG"), { TextoOdbcPostgres, DialetoSql::Padrao });
+}
+
+QString TextoOdbcPostgres(const ListaParametros& parametros)
+{
+    QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
+    if (driver.isEmpty())
+        driver = QStringLiteral("PostgreSQL Unicode");
+    QString texto = QStringLiteral("DRIVER=") + EntreChaves(driver) + QLatin1Char(';');
+    for (const Atributo& atributo : Atributos(parametros))
+        texto += atributo.Nome + QLatin1Char('=') + ValorEscrito(atributo, driver) + QLatin1Char(';');
+    return texto;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class ListaParametros;
+
+// The tests' PostgreSQL as a store: DriverID=PG, reached over ODBC through the driver that ODBCDriver
+// names ("PostgreSQL Unicode" when none), and read in plain SQL.
+
+// Registers DriverID PG with the store connection; again does no harm.
+void RegistrarDriverPostgres();
+
+// The ODBC connection text of Server ("host,port"), Database, User_name and Password; the rest of the
+// definition (the station's MARS among it) means nothing to this driver. It reads braces only around PWD
+// and ends every other value at the first ";". Throws ErroAplicacao, never with the password in it, for a
+// value it could not be given intact.
+QString TextoOdbcPostgres(const ListaParametros& parametros);
