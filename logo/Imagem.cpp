@@ -7,6 +7,12 @@
 #include <QImageReader>
 #include <algorithm>
 
+#ifdef _WIN32
+// The Qt for Windows has no JPEG handler: ours, on Windows' imaging component (logo/wic), is linked in.
+#include <QtPlugin>
+Q_IMPORT_PLUGIN(PluginJpegWindows)
+#endif
+
 namespace {
 
 struct EntradaFiltro {

@@ -125,7 +125,6 @@ void TesteLogotipo::carregamento()
     QFETCH(Armazenados, armazenados);
     QFETCH(QStringList, mensagens);
     QFETCH(QSize, tamanho);
-    VITRIX_PULAR_SEM_JPEG(arquivo.endsWith(QStringLiteral(".jpg")));
 
     JanelaTeste janela;
     janela.CriarLoja({}, {}, armazenados);

@@ -2,6 +2,7 @@
 #include "logo/Imagem.h"
 #include "tests/support/ImagensTeste.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,44 @@ QByteArray PngTruncado()
 {
     const QByteArray png = ImagemCodificada(QSize(64, 64), Qt::blue, "PNG");
     return png.left(png.size() / 2);
+}
+
+// A JPEG whose left half is red and right half blue: which way it was turned shows in its corners.
+QByteArray JpegMetades(const QSize& tamanho)
+{
+    QImage imagem(tamanho, QImage::Format_RGB32);
+    imagem.fill(Qt::blue);
+    for (int y = 0; y < tamanho.height(); ++y)
+        for (int x = 0; x < tamanho.width() / 2; ++x)
+            imagem.setPixelColor(x, y, Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPEG", 95);
+    return bytes;
+}
+
+// A JPEG of noise, large enough that most of the file is image data.
+QByteArray JpegRuido()
+{
+    QImage imagem(256, 256, QImage::Format_RGB32);
+    QRandomGenerator gerador(20240612);
+    for (int y = 0; y < imagem.height(); ++y)
+        for (int x = 0; x < imagem.width(); ++x)
+            imagem.setPixel(x, y, gerador.generate() | 0xFF000000u);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "JPEG");
+    return bytes;
+}
+
+QByteArray Embaralhado(QByteArray bytes, qsizetype inicio, qsizetype fim)
+{
+    QRandomGenerator gerador(20240613);
+    for (qsizetype i = inicio; i < fim; ++i)
+        bytes[i] = static_cast<char>(gerador.bounded(256));
+    return bytes;
 }
 
 bool CorProxima(const QColor& lida, const QColor& esperada)
@@ -65,6 +104,12 @@ private slots:
     void BytesInvalidosLancamErro_data();
     void BytesInvalidosLancamErro();
     void BytesVaziosNaoMudamNada();
+    void JpegLidoComoNoQt_data();
+    void JpegLidoComoNoQt();
+    void OrientacaoExifAplicada_data();
+    void OrientacaoExifAplicada();
+    void JpegDefeituosoLancaErro_data();
+    void JpegDefeituosoLancaErro();
     void LidaNoTamanhoDaTela_data();
     void LidaNoTamanhoDaTela();
     void GrandeDemaisLancaErro_data();
@@ -108,7 +153,6 @@ void TesteImagem::CarregaArquivoValido()
     QFETCH(QByteArray, conteudo);
     QFETCH(QSize, tamanho);
     QFETCH(QColor, cor);
-    VITRIX_PULAR_SEM_JPEG(qstrcmp(QTest::currentDataTag(), "JPEG") == 0);
     QVERIFY(m_Pasta.isValid());
     QFile arquivo(m_Pasta.filePath(nome));
     QVERIFY(arquivo.open(QIODevice::WriteOnly));
@@ -170,7 +214,6 @@ void TesteImagem::CarregaBytesValidos()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, tamanho);
-    VITRIX_PULAR_SEM_JPEG(qstrcmp(QTest::currentDataTag(), "JPEG") == 0);
     QCOMPARE(CarregarImagemBytes(bytes).size(), tamanho);
 }
 
@@ -200,6 +243,116 @@ void TesteImagem::BytesVaziosNaoMudamNada()
     QVERIFY(MensagemDoErro([&] { imagem = CarregarImagemBytes(QByteArray()); }) == std::nullopt);
     QVERIFY(imagem.isNull());
     QCOMPARE(imagem.size(), QSize(0, 0));
+}
+
+// What Qt's own JPEG reader gives on Linux is what the Windows build must give too.
+void TesteImagem::JpegLidoComoNoQt_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("tamanho");
+    QTest::addColumn<QImage::Format>("formato");
+    QTest::addColumn<QColor>("cor");
+
+    QTest::newRow("cor") << ImagemCodificada(QSize(24, 16), Qt::blue, "JPEG") << QSize(24, 16)
+                         << QImage::Format_RGB32 << QColor(Qt::blue);
+    QTest::newRow("cinza") << ImagemGrande(QSize(20, 10), "JPEG") << QSize(20, 10)
+                           << QImage::Format_Grayscale8 << QColor(90, 90, 90);
+    QTest::newRow("CMYK") << JpegCmyk() << QSize(16, 8) << QImage::Format_RGB32 << QColor(Qt::red);
+    QTest::newRow("progressivo") << JpegProgressivo() << QSize(16, 8) << QImage::Format_RGB32
+                                 << QColor(Qt::red);
+    // libjpeg ends a stream cut inside the image data early and fills the rest: the picture loads.
+    const QByteArray ruido = JpegRuido();
+    QTest::newRow("truncado nos dados da imagem")
+        << ruido.left(ruido.size() * 8 / 10) << QSize(256, 256) << QImage::Format_RGB32 << QColor();
+}
+
+void TesteImagem::JpegLidoComoNoQt()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, tamanho);
+    QFETCH(QImage::Format, formato);
+    QFETCH(QColor, cor);
+
+    const QImage imagem = CarregarImagemBytes(bytes);
+    QCOMPARE(imagem.size(), tamanho);
+    QCOMPARE(imagem.format(), formato);
+    if (cor.isValid()) {
+        const QColor lida = imagem.pixelColor(tamanho.width() / 2, tamanho.height() / 2);
+        QVERIFY2(CorProxima(lida, cor), qPrintable(lida.name()));
+    }
+}
+
+void TesteImagem::OrientacaoExifAplicada_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("tamanho");
+    QTest::addColumn<QColor>("inicio"); // near the top-left corner
+    QTest::addColumn<QColor>("fim"); // near the bottom-right corner
+    const QByteArray metades = JpegMetades(QSize(32, 16));
+    const QColor vermelho(Qt::red);
+    const QColor azul(Qt::blue);
+
+    QTest::newRow("sem EXIF") << metades << QSize(32, 16) << vermelho << azul;
+    QTest::newRow("1, Intel") << ComOrientacaoExif(metades, 1, true) << QSize(32, 16) << vermelho << azul;
+    QTest::newRow("2 espelhada") << ComOrientacaoExif(metades, 2, false) << QSize(32, 16) << azul << vermelho;
+    QTest::newRow("3 meia-volta, Motorola")
+        << ComOrientacaoExif(metades, 3, false) << QSize(32, 16) << azul << vermelho;
+    QTest::newRow("3 meia-volta, Intel")
+        << ComOrientacaoExif(metades, 3, true) << QSize(32, 16) << azul << vermelho;
+    QTest::newRow("6 um quarto à direita")
+        << ComOrientacaoExif(metades, 6, false) << QSize(16, 32) << vermelho << azul;
+    QTest::newRow("8 um quarto à esquerda")
+        << ComOrientacaoExif(metades, 8, true) << QSize(16, 32) << azul << vermelho;
+    QTest::newRow("9 fora da faixa") << ComOrientacaoExif(metades, 9, true) << QSize(32, 16) << vermelho
+                                     << azul;
+}
+
+void TesteImagem::OrientacaoExifAplicada()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, tamanho);
+    QFETCH(QColor, inicio);
+    QFETCH(QColor, fim);
+
+    const QImage imagem = CarregarImagemBytes(bytes);
+    QCOMPARE(imagem.size(), tamanho);
+    const QColor primeira = imagem.pixelColor(3, 3);
+    const QColor ultima = imagem.pixelColor(tamanho.width() - 4, tamanho.height() - 4);
+    QVERIFY2(CorProxima(primeira, inicio), qPrintable(primeira.name()));
+    QVERIFY2(CorProxima(ultima, fim), qPrintable(ultima.name()));
+}
+
+// A JPEG that cannot be decoded fails with Qt's reading error, from bytes and from a file, on every build.
+void TesteImagem::JpegDefeituosoLancaErro_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray jpeg = ImagemCodificada(QSize(64, 32), Qt::blue, "JPEG");
+    const QByteArray ruido = JpegRuido();
+    const qsizetype inicioDosDados = ruido.lastIndexOf(QByteArray("\xFF\xDA", 2));
+
+    QTest::newRow("só a marca de início") << jpeg.left(3);
+    QTest::newRow("cortado nas tabelas") << jpeg.left(200);
+    QTest::newRow("cortado antes dos dados") << ruido.left(inicioDosDados);
+    QTest::newRow("tabelas embaralhadas") << Embaralhado(jpeg, 20, jpeg.size());
+    QByteArray semLargura = jpeg;
+    const qsizetype quadro = semLargura.indexOf(QByteArray("\xFF\xC0", 2));
+    semLargura[quadro + 7] = '\0';
+    semLargura[quadro + 8] = '\0';
+    QTest::newRow("largura zero no cabeçalho") << semLargura;
+}
+
+void TesteImagem::JpegDefeituosoLancaErro()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(m_Pasta.isValid());
+    QFile arquivo(m_Pasta.filePath(QStringLiteral("defeituoso.jpg")));
+    QVERIFY(arquivo.open(QIODevice::WriteOnly));
+    arquivo.write(bytes);
+    arquivo.close();
+    const QString mensagem = QStringLiteral("Unable to read image data");
+
+    QCOMPARE(MensagemDoErro([&] { CarregarImagemBytes(bytes); }), mensagem);
+    QCOMPARE(MensagemDoErro([&] { CarregarImagemArquivo(arquivo.fileName()); }), mensagem);
 }
 
 void TesteImagem::LidaNoTamanhoDaTela_data()
@@ -233,7 +386,6 @@ void TesteImagem::LidaNoTamanhoDaTela()
     QFETCH(QByteArray, formato);
     QFETCH(QSize, maximo);
     QFETCH(QSize, esperado);
-    VITRIX_PULAR_SEM_JPEG(formato == "JPEG");
     const QByteArray bytes = ImagemGrande(tamanho, formato.constData());
 
     QCOMPARE(CarregarImagemBytes(bytes, maximo).size(), esperado);

@@ -2,8 +2,6 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <QImageReader>
-#include <QImageWriter>
 #include <QtEndian>
 
 namespace {
@@ -33,12 +31,6 @@ QByteArray BlocoPng(const QByteArray& tipo, const QByteArray& dados)
 
 } // namespace
 
-bool JpegDisponivel()
-{
-    return QImageReader::supportedImageFormats().contains("jpeg")
-        && QImageWriter::supportedImageFormats().contains("jpeg");
-}
-
 QByteArray ImagemCodificada(const QSize& tamanho, const QColor& cor, const char* formato)
 {
     QImage imagem(tamanho, QImage::Format_RGB32);
@@ -65,6 +57,57 @@ QByteArray ImagemGrande(const QSize& tamanho, const char* formato)
     buffer.open(QIODevice::WriteOnly);
     imagem.save(&buffer, formato);
     return bytes;
+}
+
+QByteArray JpegProgressivo()
+{
+    return QByteArray::fromHex(
+        "ffd8ffe000104a46494600010101006000600000ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123"
+        "251d283a333d3c3933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffdb0043011112"
+        "121815182f1a1a2f63423842636363636363636363636363636363636363636363636363636363636363636363636363"
+        "6363636363636363636363636363ffc20011080008001003012200021101031101ffc400150001010000000000000000"
+        "0000000000000004ffc4001501010100000000000000000000000000000405ffda000c030100021003100000018816f7"
+        "ffc40014100100000000000000000000000000000010ffda00080101000105023fffc400141101000000000000000000"
+        "00000000000000ffda0008010301013f017fffc40014110100000000000000000000000000000000ffda000801020101"
+        "3f017fffc40014100100000000000000000000000000000010ffda0008010100063f023fffc400141001000000000000"
+        "00000000000000000010ffda0008010100013f213fffda000c0301000200030000001003ffc400141101000000000000"
+        "00000000000000000000ffda0008010301013f107fffc40014110100000000000000000000000000000000ffda000801"
+        "0201013f107fffc40014100100000000000000000000000000000010ffda0008010100013f103fffd9");
+}
+
+QByteArray JpegCmyk()
+{
+    return QByteArray::fromHex(
+        "ffd8ffee000e41646f626500640000000002ffdb004300100b0c0e0c0a100e0d0e1211101318281a181616183123251d"
+        "283a333d3c3933383740485c4e404457453738506d51575f626768673e4d71797064785c656763ffdb00430111121218"
+        "15182f1a1a2f634238426363636363636363636363636363636363636363636363636363636363636363636363636363"
+        "636363636363636363636363ffc00014080008001004012200021101031101042200ffc4001600010101000000000000"
+        "00000000000000000507ffc40014100100000000000000000000000000000000ffc40015010101000000000000000000"
+        "00000000000506ffc40014110100000000000000000000000000000000ffda000e040100021103110400003f00b40144"
+        "1b4001ffd9");
+}
+
+QByteArray ComOrientacaoExif(const QByteArray& jpeg, int orientacao, bool intel)
+{
+    // A TIFF header and one directory of one entry: orientation, SHORT, count 1, the value.
+    QByteArray tiff = intel ? QByteArray::fromHex("49492a0008000000"
+                                                  "0100"
+                                                  "12010300"
+                                                  "01000000")
+                            : QByteArray::fromHex("4d4d002a00000008"
+                                                  "0001"
+                                                  "01120003"
+                                                  "00000001");
+    QByteArray valor(4, '\0');
+    if (intel)
+        qToLittleEndian(quint16(orientacao), valor.data());
+    else
+        qToBigEndian(quint16(orientacao), valor.data());
+    tiff += valor + QByteArray(4, '\0'); // no next directory
+    const QByteArray corpo = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segmento = QByteArray::fromHex("ffe1") + QByteArray(2, '\0') + corpo;
+    qToBigEndian(quint16(corpo.size() + 2), segmento.data() + 2);
+    return jpeg.left(2) + segmento + jpeg.mid(2);
 }
 
 QByteArray PngDeclarando(const QSize& tamanho)

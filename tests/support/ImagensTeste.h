@@ -5,15 +5,6 @@
 #include <QSize>
 #include <QTest>
 
-// Whether this Qt reads and writes JPEG: the Windows build's Qt has no JPEG plug-in. A JPEG row of a
-// table is skipped where it does not.
-bool JpegDisponivel();
-#define VITRIX_PULAR_SEM_JPEG(ehJpeg)                                                                        \
-    do {                                                                                                     \
-        if ((ehJpeg) && !JpegDisponivel())                                                                   \
-            QSKIP("This Qt has no JPEG plug-in");                                                            \
-    } while (false)
-
 // An image of one colour, encoded in the given format by Qt's writers.
 QByteArray ImagemCodificada(const QSize& tamanho, const QColor& cor, const char* formato);
 
@@ -22,6 +13,16 @@ QByteArray GifVerde();
 
 // A large image of one grey, encoded by Qt's writers: a store's photo or print-quality logo.
 QByteArray ImagemGrande(const QSize& tamanho, const char* formato);
+
+// A 16 x 8 pure red progressive JPEG, kept as bytes: Windows' JPEG writer writes baseline only.
+QByteArray JpegProgressivo();
+
+// A 16 x 8 pure red JPEG in CMYK (Adobe's inverted form, as print shops send them), kept as bytes.
+QByteArray JpegCmyk();
+
+// The JPEG with an EXIF segment in front that gives this orientation (1 to 8), in Intel or Motorola byte
+// order.
+QByteArray ComOrientacaoExif(const QByteArray& jpeg, int orientacao, bool intel);
 
 // A PNG whose header declares this size but whose data holds a few rows: a decompression bomb as a
 // reader sees it before decoding.
