@@ -69,7 +69,7 @@ private slots:
     void initTestCase();
     void imagemInicial_data();
     void imagemInicial();
-    void imagemInicial_consultaQueFalha();
+    void imagemInicialConsultaQueFalha();
     void novoLogotipo_data();
     void novoLogotipo();
 
@@ -144,7 +144,7 @@ void TesteEtapasLogotipo::imagemInicial()
 }
 
 // The store's error is the caller's to show: it leaves the step, and no box is shown for it.
-void TesteEtapasLogotipo::imagemInicial_consultaQueFalha()
+void TesteEtapasLogotipo::imagemInicialConsultaQueFalha()
 {
     Cenario cenario({});
     cenario.Loja.Executar(u"drop table tabarquivos"_s);

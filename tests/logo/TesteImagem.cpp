@@ -56,31 +56,31 @@ class TesteImagem : public QObject {
     Q_OBJECT
 
 private slots:
-    void CarregaArquivoValido_data();
-    void CarregaArquivoValido();
-    void ArquivoInvalidoLancaErro_data();
-    void ArquivoInvalidoLancaErro();
-    void CarregaBytesValidos_data();
-    void CarregaBytesValidos();
-    void BytesInvalidosLancamErro_data();
-    void BytesInvalidosLancamErro();
-    void BytesVaziosNaoMudamNada();
-    void LidaNoTamanhoDaTela_data();
-    void LidaNoTamanhoDaTela();
-    void GrandeDemaisLancaErro_data();
-    void GrandeDemaisLancaErro();
+    void carregaArquivoValido_data();
+    void carregaArquivoValido();
+    void arquivoInvalidoLancaErro_data();
+    void arquivoInvalidoLancaErro();
+    void carregaBytesValidos_data();
+    void carregaBytesValidos();
+    void bytesInvalidosLancamErro_data();
+    void bytesInvalidosLancamErro();
+    void bytesVaziosNaoMudamNada();
+    void lidaNoTamanhoDaTela_data();
+    void lidaNoTamanhoDaTela();
+    void grandeDemaisLancaErro_data();
+    void grandeDemaisLancaErro();
 
-    void TextoDoFiltro_data();
-    void TextoDoFiltro();
-    void FiltrosNoFormatoDoQt_data();
-    void FiltrosNoFormatoDoQt();
-    void FiltroDestaMaquina();
+    void textoDoFiltro_data();
+    void textoDoFiltro();
+    void filtrosNoFormatoDoQt_data();
+    void filtrosNoFormatoDoQt();
+    void filtroDestaMaquina();
 
 private:
     QTemporaryDir m_Pasta;
 };
 
-void TesteImagem::CarregaArquivoValido_data()
+void TesteImagem::carregaArquivoValido_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QByteArray>("conteudo");
@@ -102,7 +102,7 @@ void TesteImagem::CarregaArquivoValido_data()
                                   << QSize(5, 5) << QColor(Qt::magenta);
 }
 
-void TesteImagem::CarregaArquivoValido()
+void TesteImagem::carregaArquivoValido()
 {
     QFETCH(QString, nome);
     QFETCH(QByteArray, conteudo);
@@ -121,7 +121,7 @@ void TesteImagem::CarregaArquivoValido()
     QVERIFY2(CorProxima(lida, cor), qPrintable(lida.name()));
 }
 
-void TesteImagem::ArquivoInvalidoLancaErro_data()
+void TesteImagem::arquivoInvalidoLancaErro_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<Criacao>("criacao");
@@ -135,7 +135,7 @@ void TesteImagem::ArquivoInvalidoLancaErro_data()
     QTest::newRow("pasta") << "pasta.png" << Criacao::Pasta << QByteArray();
 }
 
-void TesteImagem::ArquivoInvalidoLancaErro()
+void TesteImagem::arquivoInvalidoLancaErro()
 {
     QFETCH(QString, nome);
     QFETCH(Criacao, criacao);
@@ -156,7 +156,7 @@ void TesteImagem::ArquivoInvalidoLancaErro()
     QCOMPARE(Aparado(*mensagem), *mensagem);
 }
 
-void TesteImagem::CarregaBytesValidos_data()
+void TesteImagem::carregaBytesValidos_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("tamanho");
@@ -166,7 +166,7 @@ void TesteImagem::CarregaBytesValidos_data()
     QTest::newRow("GIF") << GifVerde() << QSize(6, 3);
 }
 
-void TesteImagem::CarregaBytesValidos()
+void TesteImagem::carregaBytesValidos()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, tamanho);
@@ -174,7 +174,7 @@ void TesteImagem::CarregaBytesValidos()
     QCOMPARE(CarregarImagemBytes(bytes).size(), tamanho);
 }
 
-void TesteImagem::BytesInvalidosLancamErro_data()
+void TesteImagem::bytesInvalidosLancamErro_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
@@ -185,7 +185,7 @@ void TesteImagem::BytesInvalidosLancamErro_data()
     QTest::newRow("um zero") << QByteArray(1, '\0');
 }
 
-void TesteImagem::BytesInvalidosLancamErro()
+void TesteImagem::bytesInvalidosLancamErro()
 {
     QFETCH(QByteArray, bytes);
     const std::optional<QString> mensagem = MensagemDoErro([&] { CarregarImagemBytes(bytes); });
@@ -194,7 +194,7 @@ void TesteImagem::BytesInvalidosLancamErro()
     QCOMPARE(Aparado(*mensagem), *mensagem);
 }
 
-void TesteImagem::BytesVaziosNaoMudamNada()
+void TesteImagem::bytesVaziosNaoMudamNada()
 {
     QImage imagem;
     QVERIFY(MensagemDoErro([&] { imagem = CarregarImagemBytes(QByteArray()); }) == std::nullopt);
@@ -202,7 +202,7 @@ void TesteImagem::BytesVaziosNaoMudamNada()
     QCOMPARE(imagem.size(), QSize(0, 0));
 }
 
-void TesteImagem::LidaNoTamanhoDaTela_data()
+void TesteImagem::lidaNoTamanhoDaTela_data()
 {
     QTest::addColumn<QSize>("tamanho");
     QTest::addColumn<QByteArray>("formato");
@@ -227,7 +227,7 @@ void TesteImagem::LidaNoTamanhoDaTela_data()
         << QSize(6000, 5600) << QByteArray("BMP") << QSize(800, 600) << QSize(6000, 5600);
 }
 
-void TesteImagem::LidaNoTamanhoDaTela()
+void TesteImagem::lidaNoTamanhoDaTela()
 {
     QFETCH(QSize, tamanho);
     QFETCH(QByteArray, formato);
@@ -239,7 +239,7 @@ void TesteImagem::LidaNoTamanhoDaTela()
     QCOMPARE(CarregarImagemBytes(bytes, maximo).size(), esperado);
 }
 
-void TesteImagem::GrandeDemaisLancaErro_data()
+void TesteImagem::grandeDemaisLancaErro_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("mensagem");
@@ -250,7 +250,7 @@ void TesteImagem::GrandeDemaisLancaErro_data()
         << PngDeclarando(QSize(12000, 12000)) << QStringLiteral("Image too large: 12000 x 12000 pixels");
 }
 
-void TesteImagem::GrandeDemaisLancaErro()
+void TesteImagem::grandeDemaisLancaErro()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, mensagem);
@@ -265,7 +265,7 @@ void TesteImagem::GrandeDemaisLancaErro()
     QCOMPARE(MensagemDoErro([&] { CarregarImagemArquivo(arquivo.fileName()); }), mensagem);
 }
 
-void TesteImagem::TextoDoFiltro_data()
+void TesteImagem::textoDoFiltro_data()
 {
     QTest::addColumn<QByteArrayList>("formatos");
     QTest::addColumn<QString>("esperado");
@@ -304,14 +304,14 @@ void TesteImagem::TextoDoFiltro_data()
     QTest::newRow("nenhum formato") << QByteArrayList {} << "All Files ()|";
 }
 
-void TesteImagem::TextoDoFiltro()
+void TesteImagem::textoDoFiltro()
 {
     QFETCH(QByteArrayList, formatos);
     QFETCH(QString, esperado);
     QCOMPARE(TextoFiltroImagens(formatos), esperado);
 }
 
-void TesteImagem::FiltrosNoFormatoDoQt_data()
+void TesteImagem::filtrosNoFormatoDoQt_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QStringList>("esperados");
@@ -326,14 +326,14 @@ void TesteImagem::FiltrosNoFormatoDoQt_data()
                                     << QStringList { "All Files ()" };
 }
 
-void TesteImagem::FiltrosNoFormatoDoQt()
+void TesteImagem::filtrosNoFormatoDoQt()
 {
     QFETCH(QString, texto);
     QFETCH(QStringList, esperados);
     QCOMPARE(FiltrosQt(texto), esperados);
 }
 
-void TesteImagem::FiltroDestaMaquina()
+void TesteImagem::filtroDestaMaquina()
 {
     const QString texto = TextoFiltroImagens();
     QVERIFY(texto.startsWith(QStringLiteral("All Files (")));

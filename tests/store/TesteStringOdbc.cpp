@@ -24,21 +24,21 @@ class TesteStringOdbc : public QObject {
     Q_OBJECT
 
 private slots:
-    void StringOdbcSqlServer_data();
-    void StringOdbcSqlServer();
-    void StringOdbcSqlServer_recusas_data();
-    void StringOdbcSqlServer_recusas();
-    void StringOdbcSqlServer_driverPadrao_data();
-    void StringOdbcSqlServer_driverPadrao();
-    void EscolherDriverSqlServer_data();
-    void EscolherDriverSqlServer();
-    void DriverSqlServerPadrao();
-    void OpcoesOdbc_data();
-    void OpcoesOdbc();
-    void SegundosOdbc_data();
-    void SegundosOdbc();
-    void SegundosPorEsperaOdbc_data();
-    void SegundosPorEsperaOdbc();
+    void stringOdbcSqlServer_data();
+    void stringOdbcSqlServer();
+    void stringOdbcSqlServerRecusas_data();
+    void stringOdbcSqlServerRecusas();
+    void stringOdbcSqlServerDriverPadrao_data();
+    void stringOdbcSqlServerDriverPadrao();
+    void escolherDriverSqlServer_data();
+    void escolherDriverSqlServer();
+    void driverSqlServerPadrao();
+    void opcoesOdbc_data();
+    void opcoesOdbc();
+    void segundosOdbc_data();
+    void segundosOdbc();
+    void segundosPorEsperaOdbc_data();
+    void segundosPorEsperaOdbc();
 };
 
 namespace {
@@ -56,7 +56,7 @@ QString DoFreeTds()
 
 } // namespace
 
-void TesteStringOdbc::StringOdbcSqlServer_data()
+void TesteStringOdbc::stringOdbcSqlServer_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<QString>("esperada");
@@ -113,7 +113,7 @@ void TesteStringOdbc::StringOdbcSqlServer_data()
     } << u"DRIVER={ODBC Driver 18 for SQL Server};Server={srv};"_s + Identidade();
 }
 
-void TesteStringOdbc::StringOdbcSqlServer()
+void TesteStringOdbc::stringOdbcSqlServer()
 {
     QFETCH(QStringList, linhas);
     QFETCH(QString, esperada);
@@ -121,7 +121,7 @@ void TesteStringOdbc::StringOdbcSqlServer()
     QCOMPARE(::StringOdbcSqlServer(Parametros(linhas), u"FreeTDS"_s), esperada);
 }
 
-void TesteStringOdbc::StringOdbcSqlServer_recusas_data()
+void TesteStringOdbc::stringOdbcSqlServerRecusas_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<QString>("mensagem");
@@ -153,7 +153,7 @@ void TesteStringOdbc::StringOdbcSqlServer_recusas_data()
             << u"TDS_Version inválida: \""_s + versao + u"\" (use de 7.0 a 7.4)"_s;
 }
 
-void TesteStringOdbc::StringOdbcSqlServer_recusas()
+void TesteStringOdbc::stringOdbcSqlServerRecusas()
 {
     QFETCH(QStringList, linhas);
     QFETCH(QString, mensagem);
@@ -167,7 +167,7 @@ void TesteStringOdbc::StringOdbcSqlServer_recusas()
 
 // Without ODBCDriver the station's default driver decides the keywords: Microsoft's drivers get no
 // FreeTDS-only attributes.
-void TesteStringOdbc::StringOdbcSqlServer_driverPadrao_data()
+void TesteStringOdbc::stringOdbcSqlServerDriverPadrao_data()
 {
     QTest::addColumn<QString>("padrao");
     QTest::addColumn<QStringList>("linhas");
@@ -192,7 +192,7 @@ void TesteStringOdbc::StringOdbcSqlServer_driverPadrao_data()
         << u"DRIVER={FreeTDS};Server={srv};TDS_Version={7.4};"_s + DoFreeTds();
 }
 
-void TesteStringOdbc::StringOdbcSqlServer_driverPadrao()
+void TesteStringOdbc::stringOdbcSqlServerDriverPadrao()
 {
     QFETCH(QString, padrao);
     QFETCH(QStringList, linhas);
@@ -200,7 +200,7 @@ void TesteStringOdbc::StringOdbcSqlServer_driverPadrao()
     QCOMPARE(::StringOdbcSqlServer(Parametros(linhas), padrao), esperada);
 }
 
-void TesteStringOdbc::EscolherDriverSqlServer_data()
+void TesteStringOdbc::escolherDriverSqlServer_data()
 {
     QTest::addColumn<QStringList>("instalados");
     QTest::addColumn<QString>("escolhido");
@@ -221,7 +221,7 @@ void TesteStringOdbc::EscolherDriverSqlServer_data()
     QTest::newRow("lista vazia") << QStringList() << u"SQL Server"_s;
 }
 
-void TesteStringOdbc::EscolherDriverSqlServer()
+void TesteStringOdbc::escolherDriverSqlServer()
 {
     QFETCH(QStringList, instalados);
     QTEST(::EscolherDriverSqlServer(instalados), "escolhido");
@@ -229,7 +229,7 @@ void TesteStringOdbc::EscolherDriverSqlServer()
 
 // The driver manager's own list: FreeTDS is installed on the test machines (under Wine too, whose ODBC
 // layer hands over to the host's unixODBC), none of Microsoft's drivers is.
-void TesteStringOdbc::DriverSqlServerPadrao()
+void TesteStringOdbc::driverSqlServerPadrao()
 {
     QVERIFY2(
         DriversOdbcInstalados().contains(u"FreeTDS"_s), qPrintable(DriversOdbcInstalados().join(u", "_s)));
@@ -242,7 +242,7 @@ void TesteStringOdbc::DriverSqlServerPadrao()
 #endif
 }
 
-void TesteStringOdbc::OpcoesOdbc_data()
+void TesteStringOdbc::opcoesOdbc_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<QString>("esperadas");
@@ -260,7 +260,7 @@ void TesteStringOdbc::OpcoesOdbc_data()
             << QStringList { u"LoginTimeout="_s + invalido } << QString();
 }
 
-void TesteStringOdbc::OpcoesOdbc()
+void TesteStringOdbc::opcoesOdbc()
 {
     QFETCH(QStringList, linhas);
     QFETCH(QString, esperadas);
@@ -270,7 +270,7 @@ void TesteStringOdbc::OpcoesOdbc()
         QCOMPARE(::OpcoesOdbc(Parametros(linhas)), esperadas);
 }
 
-void TesteStringOdbc::SegundosOdbc_data()
+void TesteStringOdbc::segundosOdbc_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<uint>("segundos");
@@ -287,7 +287,7 @@ void TesteStringOdbc::SegundosOdbc_data()
                               << u"QueryTimeout inválido: \"-1\""_s;
 }
 
-void TesteStringOdbc::SegundosOdbc()
+void TesteStringOdbc::segundosOdbc()
 {
     QFETCH(QStringList, linhas);
     QFETCH(uint, segundos);
@@ -300,7 +300,7 @@ void TesteStringOdbc::SegundosOdbc()
     }
 }
 
-void TesteStringOdbc::SegundosPorEsperaOdbc_data()
+void TesteStringOdbc::segundosPorEsperaOdbc_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<uint>("segundos");
@@ -315,7 +315,7 @@ void TesteStringOdbc::SegundosPorEsperaOdbc_data()
         << QStringList { u"QueryTimeout=15"_s, u"ODBCDriver=ODBC Driver 18 for SQL Server"_s } << 15u;
 }
 
-void TesteStringOdbc::SegundosPorEsperaOdbc()
+void TesteStringOdbc::segundosPorEsperaOdbc()
 {
     QFETCH(QStringList, linhas);
     QTEST(::SegundosPorEsperaOdbc(Parametros(linhas)), "segundos");

@@ -54,19 +54,19 @@ private slots:
     void init();
     void cleanup();
 
-    void ConsultarProduto_pelaConexaoDaEstacao();
-    void Login_recusado_data();
-    void Login_recusado();
-    void Login_registraOsCampos();
-    void LoginAntigo_senhaEmClaroRegistrada();
-    void Pedidos_parametrosETiposDeclarados();
-    void Erro_tabelaDesconhecida();
-    void Silencio_data();
-    void Silencio();
-    void Estagnar_soAConsultaDaTabela();
-    void Derrubar_proximaConsultaFalhaENovaConexaoFunciona();
-    void Recusar_eVoltarNaMesmaPorta();
-    void Atrasar_cadaResposta();
+    void consultarProdutoPelaConexaoDaEstacao();
+    void loginRecusado_data();
+    void loginRecusado();
+    void loginRegistraOsCampos();
+    void loginAntigoSenhaEmClaroRegistrada();
+    void pedidosParametrosETiposDeclarados();
+    void erroTabelaDesconhecida();
+    void silencio_data();
+    void silencio();
+    void estagnarSoAConsultaDaTabela();
+    void derrubarProximaConsultaFalhaENovaConexaoFunciona();
+    void recusarEVoltarNaMesmaPorta();
+    void atrasarCadaResposta();
 
 private:
     std::optional<Produto> Consultar(const QString& codigo);
@@ -89,7 +89,7 @@ std::optional<Produto> TesteServidorTds::Consultar(const QString& codigo)
     return produto;
 }
 
-void TesteServidorTds::ConsultarProduto_pelaConexaoDaEstacao()
+void TesteServidorTds::consultarProdutoPelaConexaoDaEstacao()
 {
     TabelaSql produtos = TabelaProdutos();
     produtos.Linhas
@@ -104,7 +104,7 @@ void TesteServidorTds::ConsultarProduto_pelaConexaoDaEstacao()
     QCOMPARE(m_Servidor->Conexoes().size(), 1);
 }
 
-void TesteServidorTds::Login_recusado_data()
+void TesteServidorTds::loginRecusado_data()
 {
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
@@ -118,7 +118,7 @@ void TesteServidorTds::Login_recusado_data()
                                         << u"Cannot open database \"matriz\" requested by the login."_s;
 }
 
-void TesteServidorTds::Login_recusado()
+void TesteServidorTds::loginRecusado()
 {
     QFETCH(QString, usuario);
     QFETCH(QString, senha);
@@ -138,7 +138,7 @@ void TesteServidorTds::Login_recusado()
     }
 }
 
-void TesteServidorTds::Login_registraOsCampos()
+void TesteServidorTds::loginRegistraOsCampos()
 {
     m_Servidor->DefinirTabela(TabelaProdutos());
     Abrir();
@@ -157,7 +157,7 @@ void TesteServidorTds::Login_registraOsCampos()
 }
 
 // FreeTDS's old protocol sends the password as plain bytes: the record must show it.
-void TesteServidorTds::LoginAntigo_senhaEmClaroRegistrada()
+void TesteServidorTds::loginAntigoSenhaEmClaroRegistrada()
 {
     ConexaoDireta direta(*m_Servidor, u"SenhaVisivel42"_s, u"5.0"_s);
     QVERIFY(!direta.Banco().open());
@@ -171,7 +171,7 @@ void TesteServidorTds::LoginAntigo_senhaEmClaroRegistrada()
     QVERIFY(m_Servidor->RecebeuEmClaro(u"SenhaVisivel42"_s));
 }
 
-void TesteServidorTds::Pedidos_parametrosETiposDeclarados()
+void TesteServidorTds::pedidosParametrosETiposDeclarados()
 {
     m_Servidor->DefinirTabela(TabelaProdutos());
     Abrir();
@@ -192,7 +192,7 @@ void TesteServidorTds::Pedidos_parametrosETiposDeclarados()
         qPrintable(codigo.Tipo));
 }
 
-void TesteServidorTds::Erro_tabelaDesconhecida()
+void TesteServidorTds::erroTabelaDesconhecida()
 {
     Abrir();
     try {
@@ -203,7 +203,7 @@ void TesteServidorTds::Erro_tabelaDesconhecida()
     }
 }
 
-void TesteServidorTds::Silencio_data()
+void TesteServidorTds::silencio_data()
 {
     QTest::addColumn<bool>("aposPreLogin");
     QTest::newRow("ao aceitar") << false;
@@ -211,7 +211,7 @@ void TesteServidorTds::Silencio_data()
 }
 
 // Silent either way, the login time-out (2 s) ends the attempt; after the pre-login the login is recorded.
-void TesteServidorTds::Silencio()
+void TesteServidorTds::silencio()
 {
     QFETCH(bool, aposPreLogin);
     if (aposPreLogin)
@@ -231,7 +231,7 @@ void TesteServidorTds::Silencio()
         QCOMPARE(conexoes.at(0).Login->VersaoTds, u"7.4"_s);
 }
 
-void TesteServidorTds::Estagnar_soAConsultaDaTabela()
+void TesteServidorTds::estagnarSoAConsultaDaTabela()
 {
     TabelaSql produtos = TabelaProdutos();
     produtos.Linhas = { { Codigo, u"SAL"_s, u"2.0000"_s } };
@@ -263,7 +263,7 @@ void TesteServidorTds::Estagnar_soAConsultaDaTabela()
     QVERIFY2(decorrido >= 1000, qPrintable(QString::number(decorrido)));
 }
 
-void TesteServidorTds::Derrubar_proximaConsultaFalhaENovaConexaoFunciona()
+void TesteServidorTds::derrubarProximaConsultaFalhaENovaConexaoFunciona()
 {
     TabelaSql produtos = TabelaProdutos();
     produtos.Linhas = { { Codigo, u"SAL"_s, u"2.0000"_s } };
@@ -278,7 +278,7 @@ void TesteServidorTds::Derrubar_proximaConsultaFalhaENovaConexaoFunciona()
     QCOMPARE(m_Servidor->Conexoes().size(), 2);
 }
 
-void TesteServidorTds::Recusar_eVoltarNaMesmaPorta()
+void TesteServidorTds::recusarEVoltarNaMesmaPorta()
 {
     m_Servidor->DefinirTabela(TabelaProdutos());
     m_Servidor->RecusarConexoes();
@@ -294,7 +294,7 @@ void TesteServidorTds::Recusar_eVoltarNaMesmaPorta()
     QCOMPARE(m_Servidor->Conexoes().size(), 1);
 }
 
-void TesteServidorTds::Atrasar_cadaResposta()
+void TesteServidorTds::atrasarCadaResposta()
 {
     m_Servidor->DefinirTabela(TabelaProdutos());
     Abrir();
