@@ -429,10 +429,11 @@ void TesteArquivoIni::escreverTextoMantemDonoGrupoEModo_data()
     QTest::addColumn<uint>("modoPasta");
 
     // The technician's layout: root owns it, the kiosk user writes it through the group.
-    QTest::newRow("kiosk user, file root:group 0660, folder 0750") << true << 0u << 65534u << 0660u << 0750u;
-    QTest::newRow("kiosk user, folder writable too") << true << 0u << 65534u << 0660u << 0770u;
-    QTest::newRow("root rewriting another user's file") << false << 65534u << 65534u << 0640u << 0755u;
-    QTest::newRow("root rewriting its own, group-readable") << false << 0u << 65534u << 0640u << 0750u;
+    QTest::newRow("usuário do quiosque, arquivo root:grupo 0660, pasta 0750")
+        << true << 0u << 65534u << 0660u << 0750u;
+    QTest::newRow("usuário do quiosque, pasta também gravável") << true << 0u << 65534u << 0660u << 0770u;
+    QTest::newRow("root reescreve o arquivo de outro usuário") << false << 65534u << 65534u << 0640u << 0755u;
+    QTest::newRow("root reescreve o seu, legível pelo grupo") << false << 0u << 65534u << 0640u << 0750u;
 }
 
 // Ctrl+K rewrites the retail suite's file as the kiosk user: owner, group and mode stay as the

@@ -161,11 +161,11 @@ void TesteConfiguracao::gravarLogotipo_data()
     QTest::addColumn<QByteArray>("antes");
     QTest::addColumn<QByteArray>("depois");
 
-    QTest::newRow("key replaced in place")
+    QTest::newRow("chave trocada no lugar")
         << QByteArray("[SQL Server]\r\nServidor=S\r\n[Vitrix]\r\nlogotipo=velho.png\r\nEspera=7\r\n")
         << QByteArray(
                "[SQL Server]\r\nServidor=S\r\n[Vitrix]\r\nlogotipo=/loja/logo novo.png\r\nEspera=7\r\n");
-    QTest::newRow("key added to the section") << QByteArray(
+    QTest::newRow("chave acrescentada à seção") << QByteArray(
         "[Vitrix]\r\nEspera=7\r\n") << QByteArray("[Vitrix]\r\nEspera=7\r\nLogotipo=/loja/logo novo.png\r\n");
 }
 

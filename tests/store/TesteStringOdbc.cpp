@@ -180,7 +180,7 @@ void TesteStringOdbc::stringOdbcSqlServerDriverPadrao_data()
         << u"DRIVER={ODBC Driver 18 for SQL Server};Server={srv\\SQLEXPRESS};Database={loja};UID={sa};"
            "PWD={x}};y};"_s
             + Identidade() + u"Encrypt={yes};TrustServerCertificate={yes};"_s;
-    QTest::newRow("SQL Server, Windows authentication")
+    QTest::newRow("SQL Server, autenticação do Windows")
         << u"SQL Server"_s << QStringList { u"Server=srv,1444"_s, u"Database=loja"_s, u"OSAuthent=Yes"_s }
         << u"DRIVER={SQL Server};Server={srv,1444};Database={loja};Trusted_Connection={Yes};"_s
             + Identidade();
