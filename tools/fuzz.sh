@@ -19,8 +19,9 @@ for alvo in "${alvos[@]}"; do
     corpus="$construcao/corpus/$alvo"
     mkdir -p "$corpus"
     echo "== $alvo, $segundos s"
-    # Qt's own allocations outlive a run; leaks are not what this looks for.
-    ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
+    # Leaks count as findings; the outside libraries' own are suppressed as in the sanitized test run.
+    ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$raiz/tests/lsan.supp:print_suppressions=0" \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 QT_QPA_PLATFORM=offscreen \
         "$construcao/tests/fuzz/$alvo" -max_total_time="$segundos" -print_final_stats=1 \
         -artifact_prefix="$construcao/achados/$alvo-" "$corpus" "$raiz/tests/fuzz/${alvo#fuzz_}"
 done

@@ -33,9 +33,9 @@ void TesteBancoPerdido::leituraSemServidor_data()
     QTest::addColumn<bool>("mensagemLigado");
 
     // A found code leaves the idle timer running; an unknown one leaves the red message up.
-    QTest::newRow("over the list") << QStringLiteral("7891234567895") << 1
+    QTest::newRow("sobre a lista") << QStringLiteral("7891234567895") << 1
                                    << QStringLiteral("Passe o produto") << false << true << false;
-    QTest::newRow("during a message")
+    QTest::newRow("durante uma mensagem")
         << QStringLiteral("555") << 0 << QStringLiteral("Código 555 não localizado") << true << false << true;
 }
 

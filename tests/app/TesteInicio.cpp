@@ -117,13 +117,14 @@ void TesteInicio::esperaDefineIntervalo_data()
 {
     QTest::addColumn<QByteArray>("linha");
     QTest::addColumn<int>("intervalo");
-    QTest::newRow("absent") << QByteArray() << 10000;
+    QTest::newRow("ausente") << QByteArray() << 10000;
     QTest::newRow("zero") << QByteArray("Espera=0\r\n") << 10000;
-    QTest::newRow("negative") << QByteArray("Espera=-5\r\n") << 10000;
-    QTest::newRow("not a number") << QByteArray("Espera=10s\r\n") << 10000;
-    QTest::newRow("thirty") << QByteArray("Espera=30\r\n") << 30000;
+    QTest::newRow("negativo") << QByteArray("Espera=-5\r\n") << 10000;
+    QTest::newRow("não é número") << QByteArray("Espera=10s\r\n") << 10000;
+    QTest::newRow("trinta") << QByteArray("Espera=30\r\n") << 30000;
     QTest::newRow("hexadecimal") << QByteArray("espera=0x1E\r\n") << 30000;
-    QTest::newRow("beyond a timer") << QByteArray("Espera=2147483647\r\n") << std::numeric_limits<int>::max();
+    QTest::newRow("além do temporizador")
+        << QByteArray("Espera=2147483647\r\n") << std::numeric_limits<int>::max();
 }
 
 void TesteInicio::esperaDefineIntervalo()
@@ -141,11 +142,12 @@ void TesteInicio::falhaAoConectarEhFatal_data()
 {
     QTest::addColumn<QByteArray>("conexoes");
     QTest::addColumn<QString>("trecho");
-    QTest::newRow("no definition") << QByteArray("[OUTRA]\r\nDriverID=SQLite\r\n") << QStringLiteral("TESTE");
-    QTest::newRow("missing store file")
+    QTest::newRow("sem a definição") << QByteArray("[OUTRA]\r\nDriverID=SQLite\r\n")
+                                     << QStringLiteral("TESTE");
+    QTest::newRow("arquivo da loja ausente")
         << QByteArray("[TESTE]\r\nDriverID=SQLite\r\nDatabase=/nao/existe.db\r\n") << QString();
-    QTest::newRow("unknown driver") << QByteArray("[TESTE]\r\nDriverID=Oracle\r\n")
-                                    << QStringLiteral("Oracle");
+    QTest::newRow("driver desconhecido")
+        << QByteArray("[TESTE]\r\nDriverID=Oracle\r\n") << QStringLiteral("Oracle");
 }
 
 void TesteInicio::falhaAoConectarEhFatal()
@@ -173,11 +175,11 @@ void TesteInicio::configuracaoIlegivelEhFatal_data()
     QTest::addColumn<QString>("arquivo");
     QTest::addColumn<bool>("pasta");
     QTest::addColumn<QString>("motivo");
-    QTest::newRow("velmor.ini not readable")
+    QTest::newRow("velmor.ini ilegível")
         << QStringLiteral("velmor.ini") << false << QStringLiteral("Permission denied");
-    QTest::newRow("conexoes.ini not readable")
+    QTest::newRow("conexoes.ini ilegível")
         << QStringLiteral("conexoes.ini") << false << QStringLiteral("Permission denied");
-    QTest::newRow("conexoes.ini a folder") << QStringLiteral("conexoes.ini") << true << QString();
+    QTest::newRow("conexoes.ini é uma pasta") << QStringLiteral("conexoes.ini") << true << QString();
 }
 
 // The kiosk user may find the files but not read them (root:root 0600). Root reads any file whatever its
@@ -230,8 +232,8 @@ void TesteInicio::proporcoes_data()
     QTest::addColumn<int>("alturaCliente");
     QTest::addColumn<float>("alturaPainel");
     QTest::newRow("full hd") << 1080 << 635.2941f;
-    QTest::newRow("design size") << 647 << 380.5882f;
-    QTest::newRow("tiny") << 1 << 0.5882353f;
+    QTest::newRow("tamanho do desenho") << 647 << 380.5882f;
+    QTest::newRow("mínima") << 1 << 0.5882353f;
 }
 
 void TesteInicio::proporcoes()
@@ -247,11 +249,11 @@ void TesteInicio::larguras_data()
     QTest::addColumn<int>("produto");
     QTest::addColumn<int>("preco");
     // 521.5 and 223.5 would both round up, to 746 pixels in a grid of 745.
-    QTest::newRow("design width") << 745 << 522 << 223;
-    QTest::newRow("thousand") << 1000 << 700 << 300;
+    QTest::newRow("largura do desenho") << 745 << 522 << 223;
+    QTest::newRow("mil") << 1000 << 700 << 300;
     QTest::newRow("full hd") << 1920 << 1344 << 576;
-    QTest::newRow("laptop") << 1366 << 956 << 410;
-    QTest::newRow("no width") << 0 << 0 << 0;
+    QTest::newRow("notebook") << 1366 << 956 << 410;
+    QTest::newRow("sem largura") << 0 << 0 << 0;
 }
 
 void TesteInicio::larguras()

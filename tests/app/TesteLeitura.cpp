@@ -106,68 +106,68 @@ void TesteLeitura::cenarios_data()
     QTest::addColumn<bool>("mensagemLigado");
 
     const QStringList nenhuma;
-    QTest::newRow("waiting") << false << nenhuma << Prompt << true << Preto << false << 1.0f << nenhuma
-                             << QString() << false << false;
-    QTest::newRow("found") << false << QStringList { "s:7891234567895" } << Prompt << false << Preto << true
-                           << 1.0f << QStringList { "Arroz Tipo 1 5kg|" + Real("25,90") }
-                           << "Total: " + Real("25,90") << true << false;
-    QTest::newRow("thousands and total")
+    QTest::newRow("esperando") << false << nenhuma << Prompt << true << Preto << false << 1.0f << nenhuma
+                               << QString() << false << false;
+    QTest::newRow("encontrado") << false << QStringList { "s:7891234567895" } << Prompt << false << Preto
+                                << true << 1.0f << QStringList { "Arroz Tipo 1 5kg|" + Real("25,90") }
+                                << "Total: " + Real("25,90") << true << false;
+    QTest::newRow("milhares e total")
         << false << QStringList { "s:7891234567895", "s:96385074" } << Prompt << false << Preto << true
         << 1.0f << QStringList { "Arroz Tipo 1 5kg|" + Real("25,90"), "Sal Refinado 1kg|" + Real("1.234,50") }
         << "Total: " + Real("1.260,40") << true << false;
-    QTest::newRow("not found") << false << QStringList { "s:555" } << "Código 555 não localizado" << true
-                               << Vermelho << false << 0.1f << nenhuma << QString() << false << true;
-    QTest::newRow("not found over list")
+    QTest::newRow("não encontrado") << false << QStringList { "s:555" } << "Código 555 não localizado" << true
+                                    << Vermelho << false << 0.1f << nenhuma << QString() << false << true;
+    QTest::newRow("não encontrado sobre a lista")
         << false << QStringList { "s:7891234567895", "s:555" } << "Código 555 não localizado" << true
         << Vermelho << true << 0.1f << QStringList { "Arroz Tipo 1 5kg|" + Real("25,90") }
         << "Total: " + Real("25,90") << false << true;
-    QTest::newRow("message ends in waiting")
+    QTest::newRow("mensagem acaba em espera")
         << false << QStringList { "s:555", "msg" } << Prompt << true << Preto << false << 1.0f << nenhuma
         << QString() << true << false;
-    QTest::newRow("message ends over list")
+    QTest::newRow("mensagem acaba sobre a lista")
         << false << QStringList { "s:7891234567895", "s:555", "msg" } << Prompt << false << Preto << true
         << 1.0f << QStringList { "Arroz Tipo 1 5kg|" + Real("25,90") } << "Total: " + Real("25,90") << true
         << false;
-    QTest::newRow("second message replaces first")
+    QTest::newRow("segunda mensagem troca a primeira")
         << false << QStringList { "s:555", "s:666" } << "Código 666 não localizado" << true << Vermelho
         << false << 0.1f << nenhuma << QString() << false << true;
-    QTest::newRow("found during message")
+    QTest::newRow("encontrado durante a mensagem")
         << false << QStringList { "s:555", "s:7891234567895" } << "Código 555 não localizado" << false
         << Vermelho << true << 1.0f << QStringList { "Arroz Tipo 1 5kg|" + Real("25,90") }
         << "Total: " + Real("25,90") << true << true;
-    QTest::newRow("found during message, then its tick")
+    QTest::newRow("encontrado durante a mensagem, depois o seu tique")
         << false << QStringList { "s:555", "s:7891234567895", "msg" } << Prompt << false << Preto << true
         << 1.0f << QStringList { "Arroz Tipo 1 5kg|" + Real("25,90") } << "Total: " + Real("25,90") << true
         << false;
-    QTest::newRow("delete during message keeps the message")
+    QTest::newRow("delete durante a mensagem a mantém")
         << false << QStringList { "s:7891234567895", "s:555", "del" } << "Código 555 não localizado" << true
         << Vermelho << false << 0.1f << nenhuma << QString() << false << true;
-    QTest::newRow("red text returns when reset runs inside a message")
+    QTest::newRow("texto vermelho volta se a limpeza corre dentro da mensagem")
         << false << QStringList { "s:555", "s:7891234567895", "del" } << "Código 555 não localizado" << true
         << Vermelho << false << 1.0f << nenhuma << QString() << false << true;
-    QTest::newRow("idle tick clears the list")
+    QTest::newRow("tique ocioso limpa a lista")
         << false << QStringList { "s:7891234567895", "passe" } << Prompt << true << Preto << false << 1.0f
         << nenhuma << QString() << false << false;
-    QTest::newRow("barcode mode rejects a bad check digit")
+    QTest::newRow("modo código de barras recusa dígito errado")
         << true << QStringList { "s:7891234567890" } << "Código 7891234567890 inválido" << true << Vermelho
         << false << 0.1f << nenhuma << QString() << false << true;
-    QTest::newRow("barcode mode drops letters")
+    QTest::newRow("modo código de barras tira as letras")
         << true << QStringList { "s:AB123" } << "Código 123 inválido" << true << Vermelho << false << 0.1f
         << nenhuma << QString() << false << true;
-    QTest::newRow("free mode looks up any code")
+    QTest::newRow("modo livre consulta qualquer código")
         << false << QStringList { "s:7891234567890" } << "Código 7891234567890 não localizado" << true
         << Vermelho << false << 0.1f << nenhuma << QString() << false << true;
-    QTest::newRow("free mode drops punctuation, first duplicate wins")
+    QTest::newRow("modo livre tira a pontuação, vale o primeiro repetido")
         << false << QStringList { "s:AB-12" } << Prompt << false << Preto << true << 1.0f
         << QStringList { "Pão Francês|" + Real("0,00") } << "Total: " + Real("0,00") << true << false;
-    QTest::newRow("half cents sum exactly")
+    QTest::newRow("meios centavos somam exatos")
         << false << QStringList { "s:036000291452", "s:036000291452" } << Prompt << false << Preto << true
         << 1.0f << QStringList { "Bala|" + Real("0,00"), "Bala|" + Real("0,00") } << "Total: " + Real("0,01")
         << true << false;
-    QTest::newRow("null price and text")
+    QTest::newRow("preço e texto nulos")
         << false << QStringList { "s:12345670" } << Prompt << false << Preto << true << 1.0f
         << QStringList { "|" + Real("0,00") } << "Total: " + Real("0,00") << true << false;
-    QTest::newRow("negative price") << false << QStringList { "s:7891234567895", "s:17891234567892" }
+    QTest::newRow("preço negativo") << false << QStringList { "s:7891234567895", "s:17891234567892" }
                                     << Prompt << false << Preto << true << 1.0f
                                     << QStringList { "Arroz Tipo 1 5kg|" + Real("25,90"),
                                            "Desconto|" + Real("-2,50") }

@@ -78,41 +78,42 @@ void TesteLogotipo::carregamento_data()
 
     const QVariant png = ImagemCodificada({ 50, 40 }, Qt::darkGreen, "PNG");
     const Armazenados nenhum;
-    QTest::newRow("nothing configured or stored") << QString() << nenhum << QStringList() << QSize() << true;
-    QTest::newRow("png file wins, no query")
+    QTest::newRow("nada configurado nem guardado") << QString() << nenhum << QStringList() << QSize() << true;
+    QTest::newRow("arquivo png vence, sem consulta")
         << "logo.png" << Armazenados { { "LOGOTIPO", png } } << QStringList() << QSize(30, 20) << false;
-    QTest::newRow("jpeg file") << "logo.jpg" << nenhum << QStringList() << QSize(31, 21) << false;
-    QTest::newRow("bmp file") << "logo.bmp" << nenhum << QStringList() << QSize(32, 22) << false;
-    QTest::newRow("gif file") << "logo.gif" << nenhum << QStringList() << QSize(6, 3) << false;
-    QTest::newRow("missing file, stored logo") << "falta.png" << Armazenados { { "LOGOTIPO", png } }
-                                               << QStringList { NaoEncontrado } << QSize(50, 40) << true;
-    QTest::newRow("missing file, nothing stored")
+    QTest::newRow("arquivo jpeg") << "logo.jpg" << nenhum << QStringList() << QSize(31, 21) << false;
+    QTest::newRow("arquivo bmp") << "logo.bmp" << nenhum << QStringList() << QSize(32, 22) << false;
+    QTest::newRow("arquivo gif") << "logo.gif" << nenhum << QStringList() << QSize(6, 3) << false;
+    QTest::newRow("arquivo ausente, logotipo guardado")
+        << "falta.png" << Armazenados { { "LOGOTIPO", png } } << QStringList { NaoEncontrado }
+        << QSize(50, 40) << true;
+    QTest::newRow("arquivo ausente, nada guardado")
         << "falta.png" << nenhum << QStringList { NaoEncontrado } << QSize() << true;
-    QTest::newRow("directory as path")
+    QTest::newRow("pasta no caminho")
         << "pasta.png" << nenhum << QStringList { NaoEncontrado } << QSize() << true;
-    QTest::newRow("not an image, nothing stored")
+    QTest::newRow("não é imagem, nada guardado")
         << "texto.png" << nenhum << QStringList { ErroArquivo } << QSize() << true;
-    QTest::newRow("not an image, corrupt stored")
+    QTest::newRow("não é imagem, guardado corrompido")
         << "texto.png" << Armazenados { { "LOGOTIPO", QByteArray("\x89PNG\r\n\x1a\nlixo") } }
         << QStringList { ErroArquivo, ErroArmazenado } << QSize() << true;
     // Offscreen, the screen is 800 x 800: big pictures are read scaled to fit it.
-    QTest::newRow("9000x9000 png file")
+    QTest::newRow("arquivo png 9000x9000")
         << "grande.png" << nenhum << QStringList() << QSize(800, 800) << false;
-    QTest::newRow("12000x8000 jpeg file")
+    QTest::newRow("arquivo jpeg 12000x8000")
         << "grande.jpg" << nenhum << QStringList() << QSize(800, 533) << false;
-    QTest::newRow("decompression bomb, nothing stored")
+    QTest::newRow("bomba de descompressão, nada guardado")
         << "bomba.png" << nenhum << QStringList { ErroArquivo + QStringLiteral("Image too large") } << QSize()
         << true;
-    QTest::newRow("decompression bomb stored")
+    QTest::newRow("bomba de descompressão guardada")
         << QString() << Armazenados { { "LOGOTIPO", PngDeclarando({ 100000, 100000 }) } }
         << QStringList { ErroArmazenado + QStringLiteral("Image too large") } << QSize() << true;
-    QTest::newRow("stored null") << QString() << Armazenados { { "LOGOTIPO", QVariant() } } << QStringList()
-                                 << QSize() << true;
-    QTest::newRow("stored empty") << QString() << Armazenados { { "LOGOTIPO", QByteArray("") } }
-                                  << QStringList() << QSize() << true;
-    QTest::newRow("stored ident in lower case")
+    QTest::newRow("guardado nulo") << QString() << Armazenados { { "LOGOTIPO", QVariant() } } << QStringList()
+                                   << QSize() << true;
+    QTest::newRow("guardado vazio") << QString() << Armazenados { { "LOGOTIPO", QByteArray("") } }
+                                    << QStringList() << QSize() << true;
+    QTest::newRow("ident guardado em minúsculas")
         << QString() << Armazenados { { "logotipo", png } } << QStringList() << QSize(50, 40) << true;
-    QTest::newRow("other idents ignored, first row wins")
+    QTest::newRow("outros idents ignorados, vale a primeira linha")
         << QString()
         << Armazenados { { "OUTRO", ImagemCodificada({ 9, 9 }, Qt::darkGreen, "PNG") }, { "Logotipo", png },
                { "LOGOTIPO", ImagemCodificada({ 7, 7 }, Qt::darkGreen, "PNG") } }
@@ -173,27 +174,28 @@ void TesteLogotipo::configuracao_data()
     QTest::addColumn<bool>("dialogo");
     QTest::addColumn<bool>("gravou");
 
-    QTest::newRow("prompt cancelled") << QString() << "logo.png" << QStringList() << false << false << false;
-    QTest::newRow("blanks only") << " \t "
-                                 << "logo.png" << QStringList() << false << false << false;
-    QTest::newRow("unknown password")
+    QTest::newRow("pedido da senha cancelado")
+        << QString() << "logo.png" << QStringList() << false << false << false;
+    QTest::newRow("só brancos") << " \t "
+                                << "logo.png" << QStringList() << false << false << false;
+    QTest::newRow("senha desconhecida")
         << "nada"
         << "logo.png" << QStringList { NaoLocalizado } << true << false << false;
-    QTest::newRow("sql text stays data")
+    QTest::newRow("texto sql fica dado")
         << "x' or '1'='1"
         << "logo.png" << QStringList { NaoLocalizado } << true << false << false;
-    QTest::newRow("level 2") << "caixa"
+    QTest::newRow("nível 2") << "caixa"
                              << "logo.png" << QStringList { SemAcesso } << true << false << false;
-    QTest::newRow("null level") << "nulo"
+    QTest::newRow("nível nulo") << "nulo"
                                 << "logo.png" << QStringList { SemAcesso } << true << false << false;
-    QTest::newRow("shared password, first row decides")
+    QTest::newRow("senha repetida, a primeira linha decide")
         << "comum"
         << "logo.png" << QStringList { SemAcesso } << true << false << false;
-    QTest::newRow("dialog cancelled")
+    QTest::newRow("diálogo cancelado")
         << "  d'Ávila 1 \t" << QString() << QStringList() << true << true << false;
-    QTest::newRow("not an image") << "d'Ávila 1"
+    QTest::newRow("não é imagem") << "d'Ávila 1"
                                   << "texto.png" << QStringList { ErroImagem } << true << true << false;
-    QTest::newRow("good image") << " d'Ávila 1"
+    QTest::newRow("imagem boa") << " d'Ávila 1"
                                 << "logo.bmp" << QStringList() << true << true << true;
 }
 
@@ -249,7 +251,7 @@ void TesteLogotipo::teclasQueAbremOPedido_data()
     QTest::newRow("ctrl") << int(Qt::ControlModifier) << true;
     QTest::newRow("ctrl shift") << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
     QTest::newRow("ctrl alt") << int(Qt::ControlModifier | Qt::AltModifier) << true;
-    QTest::newRow("k alone") << 0 << false;
+    QTest::newRow("k sozinho") << 0 << false;
     QTest::newRow("alt") << int(Qt::AltModifier) << false;
 }
 

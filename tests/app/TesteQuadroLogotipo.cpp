@@ -47,15 +47,15 @@ class TesteQuadroLogotipo : public QObject {
     Q_OBJECT
 
 private slots:
-    void VazioAteReceberImagem();
-    void SemImagemPintaSoOFundo();
-    void EncaixaCentralizado_data();
-    void EncaixaCentralizado();
-    void ReajustaAoRedimensionar();
-    void NovaImagemSubstituiAAnterior();
+    void vazioAteReceberImagem();
+    void semImagemPintaSoOFundo();
+    void encaixaCentralizado_data();
+    void encaixaCentralizado();
+    void reajustaAoRedimensionar();
+    void novaImagemSubstituiAAnterior();
 };
 
-void TesteQuadroLogotipo::VazioAteReceberImagem()
+void TesteQuadroLogotipo::vazioAteReceberImagem()
 {
     QuadroLogotipo quadro;
     QVERIFY(quadro.ImagemVazia());
@@ -69,7 +69,7 @@ void TesteQuadroLogotipo::VazioAteReceberImagem()
     QVERIFY(quadro.ImagemVazia());
 }
 
-void TesteQuadroLogotipo::SemImagemPintaSoOFundo()
+void TesteQuadroLogotipo::semImagemPintaSoOFundo()
 {
     QuadroLogotipo quadro;
     quadro.resize(120, 80);
@@ -77,7 +77,7 @@ void TesteQuadroLogotipo::SemImagemPintaSoOFundo()
     QVERIFY2(PintaSomente(quadro, QRect(), Qt::red, diferenca), qPrintable(diferenca));
 }
 
-void TesteQuadroLogotipo::EncaixaCentralizado_data()
+void TesteQuadroLogotipo::encaixaCentralizado_data()
 {
     QTest::addColumn<QSize>("imagem");
     QTest::addColumn<QSize>("quadro");
@@ -91,7 +91,7 @@ void TesteQuadroLogotipo::EncaixaCentralizado_data()
     QTest::newRow("quadro achatado") << QSize(200, 100) << QSize(745, 100) << QRect(272, 0, 200, 100);
 }
 
-void TesteQuadroLogotipo::EncaixaCentralizado()
+void TesteQuadroLogotipo::encaixaCentralizado()
 {
     QFETCH(QSize, imagem);
     QFETCH(QSize, quadro);
@@ -104,7 +104,7 @@ void TesteQuadroLogotipo::EncaixaCentralizado()
     QVERIFY2(PintaSomente(logotipo, area, Qt::red, diferenca), qPrintable(diferenca));
 }
 
-void TesteQuadroLogotipo::ReajustaAoRedimensionar()
+void TesteQuadroLogotipo::reajustaAoRedimensionar()
 {
     QuadroLogotipo quadro;
     quadro.DefinirImagem(ImagemLisa(QSize(200, 100), Qt::red));
@@ -120,7 +120,7 @@ void TesteQuadroLogotipo::ReajustaAoRedimensionar()
     QVERIFY2(PintaSomente(quadro, QRect(0, 250, 1000, 500), Qt::red, diferenca), qPrintable(diferenca));
 }
 
-void TesteQuadroLogotipo::NovaImagemSubstituiAAnterior()
+void TesteQuadroLogotipo::novaImagemSubstituiAAnterior()
 {
     // Shown, because grabbing a hidden widget sends it a resize that would hide a stale scaled copy.
     QuadroLogotipo quadro;

@@ -96,27 +96,28 @@ void TesteSom::pedidos_data()
     const QList<bool> comVoz { true };
     const QList<bool> soBip { false };
 
-    QTest::newRow("found, voice and tone")
+    QTest::newRow("encontrado, voz e bipe")
         << QByteArray("Voz=1\r\nBip=1\r\n") << QStringList { "s:7891234567895" } << comVoz
         << QStringList { "Calar", "Bipar Encontrado", cafe };
-    QTest::newRow("found, voice only") << QByteArray("Voz=1\r\n") << QStringList { "s:7891234567895" }
-                                       << comVoz << QStringList { "Calar", cafe };
-    QTest::newRow("found, tone only") << QByteArray("Bip=1\r\n") << QStringList { "s:7891234567895" } << soBip
-                                      << QStringList { "Calar", "Bipar Encontrado" };
-    QTest::newRow("not found, not the digits")
+    QTest::newRow("encontrado, só voz") << QByteArray("Voz=1\r\n") << QStringList { "s:7891234567895" }
+                                        << comVoz << QStringList { "Calar", cafe };
+    QTest::newRow("encontrado, só bipe") << QByteArray("Bip=1\r\n") << QStringList { "s:7891234567895" }
+                                         << soBip << QStringList { "Calar", "Bipar Encontrado" };
+    QTest::newRow("não encontrado, sem os dígitos")
         << QByteArray("Voz=1\r\nBip=1\r\n") << QStringList { "s:555" } << comVoz
         << QStringList { "Calar", "Bipar Recusado", "Falar Código não localizado" };
-    QTest::newRow("invalid, not the digits")
+    QTest::newRow("inválido, sem os dígitos")
         << QByteArray("SomenteCodigoBarras=1\r\nVoz=1\r\nBip=1\r\n") << QStringList { "s:7891234567890" }
         << comVoz << QStringList { "Calar", "Bipar Recusado", "Falar Código inválido" };
-    QTest::newRow("second scan stops the first, no total said")
+    QTest::newRow("segunda leitura cala a primeira, sem dizer o total")
         << QByteArray("Voz=1\r\nBip=1\r\n") << QStringList { "s:7891234567895", "s:96385074" } << comVoz
         << QStringList { "Calar", "Bipar Encontrado", cafe, "Calar", "Bipar Encontrado", sal };
-    QTest::newRow("delete stops") << QByteArray("Voz=1\r\n") << QStringList { "s:7891234567895", "del" }
-                                  << comVoz << QStringList { "Calar", cafe, "Calar" };
-    QTest::newRow("idle clear stops") << QByteArray("Voz=1\r\n") << QStringList { "s:7891234567895", "passe" }
-                                      << comVoz << QStringList { "Calar", cafe, "Calar" };
-    QTest::newRow("enter alone says nothing")
+    QTest::newRow("delete cala") << QByteArray("Voz=1\r\n") << QStringList { "s:7891234567895", "del" }
+                                 << comVoz << QStringList { "Calar", cafe, "Calar" };
+    QTest::newRow("limpeza ociosa cala")
+        << QByteArray("Voz=1\r\n") << QStringList { "s:7891234567895", "passe" } << comVoz
+        << QStringList { "Calar", cafe, "Calar" };
+    QTest::newRow("enter sozinho não diz nada")
         << QByteArray("Voz=1\r\nBip=1\r\n") << QStringList { "s:" } << comVoz << QStringList {};
 }
 

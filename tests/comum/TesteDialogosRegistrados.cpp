@@ -21,20 +21,20 @@ void TesteDialogosRegistrados::linhas_data()
     QTest::addColumn<QString>("mensagem");
     QTest::addColumn<QString>("linha");
 
-    QTest::newRow("detail on its own line")
+    QTest::newRow("detalhe na sua linha")
         << false << QStringLiteral("Falha ao conectar\r\r[FreeTDS] Unable to connect")
         << QStringLiteral("Error: Falha ao conectar / [FreeTDS] Unable to connect");
     QTest::newRow("fatal")
         << true << QStringLiteral("Unable to read /etc/xdg/VELMOR/velmor.ini: Permission denied")
         << QStringLiteral("Application Error: Unable to read /etc/xdg/VELMOR/velmor.ini: Permission denied");
-    QTest::newRow("line feeds") << false << QStringLiteral("um\ndois\r\ntrês")
-                                << QStringLiteral("Error: um / dois / três");
-    QTest::newRow("connection string")
+    QTest::newRow("quebras de linha")
+        << false << QStringLiteral("um\ndois\r\ntrês") << QStringLiteral("Error: um / dois / três");
+    QTest::newRow("texto de conexão")
         << true << QStringLiteral("Driver={FreeTDS};Server=srv;UID=caixa;PWD=abc;Database=loja")
         << QStringLiteral("Application Error: Driver={FreeTDS};Server=srv;UID=caixa;PWD=***;Database=loja");
-    QTest::newRow("quoted password") << false << QStringLiteral("Password={a;b}c;Server=x")
-                                     << QStringLiteral("Error: Password=***c;Server=x");
-    QTest::newRow("kept password inside a message")
+    QTest::newRow("senha entre chaves") << false << QStringLiteral("Password={a;b}c;Server=x")
+                                        << QStringLiteral("Error: Password=***c;Server=x");
+    QTest::newRow("senha guardada dentro da mensagem")
         << false << QStringLiteral("Login failed: s3nh@ Kept-Secreta rejected")
         << QStringLiteral("Error: Login failed: s3nh@ *** rejected");
 }

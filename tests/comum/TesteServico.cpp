@@ -18,8 +18,8 @@ private slots:
 void TesteServico::avisoChegaAoSoquete_data()
 {
     QTest::addColumn<bool>("abstrato");
-    QTest::newRow("path") << false;
-    QTest::newRow("abstract name") << true;
+    QTest::newRow("caminho") << false;
+    QTest::newRow("nome abstrato") << true;
 }
 
 void TesteServico::avisoChegaAoSoquete()
@@ -52,11 +52,11 @@ void TesteServico::intervaloVigia_data()
     QTest::addColumn<int>("intervalo");
     QTest::newRow("60 s") << true << QByteArray("60000000") << 30000;
     QTest::newRow("1 s") << true << QByteArray("1000000") << 500;
-    QTest::newRow("below a millisecond") << true << QByteArray("1") << 1;
-    QTest::newRow("no watchdog") << true << QByteArray() << 0;
+    QTest::newRow("menos de um milissegundo") << true << QByteArray("1") << 1;
+    QTest::newRow("sem vigia") << true << QByteArray() << 0;
     QTest::newRow("zero") << true << QByteArray("0") << 0;
-    QTest::newRow("not a number") << true << QByteArray("60s") << 0;
-    QTest::newRow("no socket") << false << QByteArray("60000000") << 0;
+    QTest::newRow("não é número") << true << QByteArray("60s") << 0;
+    QTest::newRow("sem soquete") << false << QByteArray("60000000") << 0;
 }
 
 void TesteServico::intervaloVigia()

@@ -71,32 +71,32 @@ class TesteArquivoIni : public QObject {
     Q_OBJECT
 
 private slots:
-    void LerTexto_data();
+    void lerTexto_data();
 #ifdef _WIN32
-    void LerTexto_comoOWindows_data();
-    void LerTexto_comoOWindows();
+    void lerTextoComoOWindows_data();
+    void lerTextoComoOWindows();
 #endif
-    void LerTexto();
-    void LerTexto_semArquivo();
-    void LerInteiro_data();
-    void LerInteiro();
-    void LerBooleano_data();
-    void LerBooleano();
-    void EscreverTexto_data();
-    void EscreverTexto();
-    void EscreverTexto_arquivoNovo();
-    void EscreverTexto_mantemPermissoesELink();
-    void EscreverTexto_mantemDonoGrupoEModo_data();
-    void EscreverTexto_mantemDonoGrupoEModo();
-    void EscreverTexto_falhaMantemArquivo_data();
-    void EscreverTexto_falhaMantemArquivo();
-    void EscreverTexto_somenteLeitura_data();
-    void EscreverTexto_somenteLeitura();
-    void EscreverTexto_falhaNoCaminho_data();
-    void EscreverTexto_falhaNoCaminho();
+    void lerTexto();
+    void lerTextoSemArquivo();
+    void lerInteiro_data();
+    void lerInteiro();
+    void lerBooleano_data();
+    void lerBooleano();
+    void escreverTexto_data();
+    void escreverTexto();
+    void escreverTextoArquivoNovo();
+    void escreverTextoMantemPermissoesELink();
+    void escreverTextoMantemDonoGrupoEModo_data();
+    void escreverTextoMantemDonoGrupoEModo();
+    void escreverTextoFalhaMantemArquivo_data();
+    void escreverTextoFalhaMantemArquivo();
+    void escreverTextoSomenteLeitura_data();
+    void escreverTextoSomenteLeitura();
+    void escreverTextoFalhaNoCaminho_data();
+    void escreverTextoFalhaNoCaminho();
 };
 
-void TesteArquivoIni::LerTexto_data()
+void TesteArquivoIni::lerTexto_data()
 {
     QTest::addColumn<QByteArray>("conteudo");
     QTest::addColumn<QString>("secao");
@@ -164,7 +164,7 @@ void TesteArquivoIni::LerTexto_data()
         "aspas saem antes do corte", ComLogotipo('"' + QByteArray(2047, 'b') + '"'), QString(2047, u'b'));
 }
 
-void TesteArquivoIni::LerTexto()
+void TesteArquivoIni::lerTexto()
 {
     QFETCH(QByteArray, conteudo);
     QFETCH(QString, secao);
@@ -180,12 +180,12 @@ void TesteArquivoIni::LerTexto()
 
 // The reader's table read by Windows' GetPrivateProfileStringW as well (Wine's under the tests): each
 // difference is listed with its reason, and a listed case that reads the same fails as unexpected.
-void TesteArquivoIni::LerTexto_comoOWindows_data()
+void TesteArquivoIni::lerTextoComoOWindows_data()
 {
     LerTexto_data();
 }
 
-void TesteArquivoIni::LerTexto_comoOWindows()
+void TesteArquivoIni::lerTextoComoOWindows()
 {
     QFETCH(QByteArray, conteudo);
     QFETCH(QString, secao);
@@ -211,14 +211,14 @@ void TesteArquivoIni::LerTexto_comoOWindows()
 
 #endif
 
-void TesteArquivoIni::LerTexto_semArquivo()
+void TesteArquivoIni::lerTextoSemArquivo()
 {
     PastaConfiguracaoTeste pasta;
     QCOMPARE(ArquivoIni(pasta.Arquivo()).LerTexto(u"Vitrix"_s, u"Logotipo"_s, Padrao), Padrao);
     QCOMPARE(ArquivoIni(pasta.Pasta()).LerTexto(u"Vitrix"_s, u"Logotipo"_s, Padrao), Padrao);
 }
 
-void TesteArquivoIni::LerInteiro_data()
+void TesteArquivoIni::lerInteiro_data()
 {
     QTest::addColumn<QByteArray>("valor");
     QTest::addColumn<int>("esperado");
@@ -260,7 +260,7 @@ void TesteArquivoIni::LerInteiro_data()
     QTest::newRow("sinal depois de 0x") << QByteArray("0x-1") << PadraoInteiro;
 }
 
-void TesteArquivoIni::LerInteiro()
+void TesteArquivoIni::lerInteiro()
 {
     QFETCH(QByteArray, valor);
     QFETCH(int, esperado);
@@ -270,7 +270,7 @@ void TesteArquivoIni::LerInteiro()
     QCOMPARE(ArquivoIni(pasta.Arquivo()).LerInteiro(u"Vitrix"_s, u"Espera"_s, PadraoInteiro), esperado);
 }
 
-void TesteArquivoIni::LerBooleano_data()
+void TesteArquivoIni::lerBooleano_data()
 {
     QTest::addColumn<QByteArray>("valor");
     QTest::addColumn<bool>("padrao");
@@ -290,7 +290,7 @@ void TesteArquivoIni::LerBooleano_data()
     QTest::newRow("0, padrão verdadeiro") << QByteArray("0") << true << false;
 }
 
-void TesteArquivoIni::LerBooleano()
+void TesteArquivoIni::lerBooleano()
 {
     QFETCH(QByteArray, valor);
     QFETCH(bool, padrao);
@@ -301,7 +301,7 @@ void TesteArquivoIni::LerBooleano()
     QCOMPARE(ArquivoIni(pasta.Arquivo()).LerBooleano(u"Vitrix"_s, u"Espera"_s, padrao), esperado);
 }
 
-void TesteArquivoIni::EscreverTexto_data()
+void TesteArquivoIni::escreverTexto_data()
 {
     QTest::addColumn<QByteArray>("antes");
     QTest::addColumn<QString>("secao");
@@ -371,7 +371,7 @@ void TesteArquivoIni::EscreverTexto_data()
         << Utf16(u"[SQL Server]\nServidor=Loja ✓\n[Vitrix]\nLogotipo=✓\n"_s);
 }
 
-void TesteArquivoIni::EscreverTexto()
+void TesteArquivoIni::escreverTexto()
 {
     QFETCH(QByteArray, antes);
     QFETCH(QString, secao);
@@ -386,7 +386,7 @@ void TesteArquivoIni::EscreverTexto()
     QCOMPARE(ArquivosDaPasta(pasta.Pasta()), QStringList { u"velmor.ini"_s });
 }
 
-void TesteArquivoIni::EscreverTexto_arquivoNovo()
+void TesteArquivoIni::escreverTextoArquivoNovo()
 {
     PastaConfiguracaoTeste pasta;
     ArquivoIni ini(pasta.Arquivo());
@@ -397,7 +397,7 @@ void TesteArquivoIni::EscreverTexto_arquivoNovo()
     QCOMPARE(ini.LerTexto(u"Vitrix"_s, u"Logotipo"_s, Padrao), u"C:\\Fotos\\ação;1=2.png"_s);
 }
 
-void TesteArquivoIni::EscreverTexto_mantemPermissoesELink()
+void TesteArquivoIni::escreverTextoMantemPermissoesELink()
 {
 #ifdef _WIN32
     QSKIP("Windows: a link made by Qt is a shortcut file, and permissions are access lists");
@@ -420,7 +420,7 @@ void TesteArquivoIni::EscreverTexto_mantemPermissoesELink()
     QVERIFY(!permissoes.testFlag(QFile::ReadOther));
 }
 
-void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo_data()
+void TesteArquivoIni::escreverTextoMantemDonoGrupoEModo_data()
 {
     QTest::addColumn<bool>("comoOutro");
     QTest::addColumn<uint>("dono");
@@ -429,15 +429,16 @@ void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo_data()
     QTest::addColumn<uint>("modoPasta");
 
     // The technician's layout: root owns it, the kiosk user writes it through the group.
-    QTest::newRow("kiosk user, file root:group 0660, folder 0750") << true << 0u << 65534u << 0660u << 0750u;
-    QTest::newRow("kiosk user, folder writable too") << true << 0u << 65534u << 0660u << 0770u;
-    QTest::newRow("root rewriting another user's file") << false << 65534u << 65534u << 0640u << 0755u;
-    QTest::newRow("root rewriting its own, group-readable") << false << 0u << 65534u << 0640u << 0750u;
+    QTest::newRow("usuário do quiosque, arquivo root:grupo 0660, pasta 0750")
+        << true << 0u << 65534u << 0660u << 0750u;
+    QTest::newRow("usuário do quiosque, pasta também gravável") << true << 0u << 65534u << 0660u << 0770u;
+    QTest::newRow("root reescreve o arquivo de outro usuário") << false << 65534u << 65534u << 0640u << 0755u;
+    QTest::newRow("root reescreve o seu, legível pelo grupo") << false << 0u << 65534u << 0640u << 0750u;
 }
 
 // Ctrl+K rewrites the retail suite's file as the kiosk user: owner, group and mode stay as the
 // technician set them.
-void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo()
+void TesteArquivoIni::escreverTextoMantemDonoGrupoEModo()
 {
 #ifdef _WIN32
     QSKIP("owners, groups and modes are POSIX");
@@ -477,7 +478,7 @@ void TesteArquivoIni::EscreverTexto_mantemDonoGrupoEModo()
 #endif
 }
 
-void TesteArquivoIni::EscreverTexto_falhaMantemArquivo_data()
+void TesteArquivoIni::escreverTextoFalhaMantemArquivo_data()
 {
     QTest::addColumn<QString>("secao");
     QTest::addColumn<QString>("chave");
@@ -498,7 +499,7 @@ void TesteArquivoIni::EscreverTexto_falhaMantemArquivo_data()
     QTest::newRow("chave com branco na ponta") << vitrix << u"Logotipo\t"_s << u"a.png"_s;
 }
 
-void TesteArquivoIni::EscreverTexto_falhaMantemArquivo()
+void TesteArquivoIni::escreverTextoFalhaMantemArquivo()
 {
     QFETCH(QString, secao);
     QFETCH(QString, chave);
@@ -517,7 +518,7 @@ void TesteArquivoIni::EscreverTexto_falhaMantemArquivo()
     QCOMPARE(ArquivosDaPasta(pasta.Pasta()), QStringList { u"velmor.ini"_s });
 }
 
-void TesteArquivoIni::EscreverTexto_somenteLeitura_data()
+void TesteArquivoIni::escreverTextoSomenteLeitura_data()
 {
     QTest::addColumn<QFile::Permissions>("permissoes");
     QTest::addColumn<bool>("porLink");
@@ -533,7 +534,7 @@ void TesteArquivoIni::EscreverTexto_somenteLeitura_data()
 }
 
 // Tests run as root, who could write any of these; the bits alone decide.
-void TesteArquivoIni::EscreverTexto_somenteLeitura()
+void TesteArquivoIni::escreverTextoSomenteLeitura()
 {
     QFETCH(QFile::Permissions, permissoes);
     QFETCH(bool, porLink);
@@ -564,7 +565,7 @@ void TesteArquivoIni::EscreverTexto_somenteLeitura()
     QCOMPARE(pasta.LerIni(), recusada ? antes : QByteArray("[Vitrix]\r\nLogotipo=b\r\n"));
 }
 
-void TesteArquivoIni::EscreverTexto_falhaNoCaminho_data()
+void TesteArquivoIni::escreverTextoFalhaNoCaminho_data()
 {
     QTest::addColumn<QString>("relativo");
 
@@ -573,7 +574,7 @@ void TesteArquivoIni::EscreverTexto_falhaNoCaminho_data()
     QTest::newRow("caminho que é uma pasta") << u"pasta.ini"_s;
 }
 
-void TesteArquivoIni::EscreverTexto_falhaNoCaminho()
+void TesteArquivoIni::escreverTextoFalhaNoCaminho()
 {
     QFETCH(QString, relativo);
     PastaConfiguracaoTeste pasta;

@@ -12,19 +12,19 @@ class TesteConfiguracao : public QObject {
     Q_OBJECT
 
 private slots:
-    void LerArquivoConfiguracao_completa();
-    void LerArquivoConfiguracao_semArquivo();
-    void LerArquivoConfiguracao_chavesNaSecaoErrada();
-    void LerArquivoConfiguracao_modoDoCodigo_data();
-    void LerArquivoConfiguracao_modoDoCodigo();
-    void LerArquivoConfiguracao_som_data();
-    void LerArquivoConfiguracao_som();
-    void GravarLogotipo_data();
-    void GravarLogotipo();
-    void LerArquivoConfiguracao_exemploDoPacote();
+    void lerArquivoConfiguracaoCompleta();
+    void lerArquivoConfiguracaoSemArquivo();
+    void lerArquivoConfiguracaoChavesNaSecaoErrada();
+    void lerArquivoConfiguracaoModoDoCodigo_data();
+    void lerArquivoConfiguracaoModoDoCodigo();
+    void lerArquivoConfiguracaoSom_data();
+    void lerArquivoConfiguracaoSom();
+    void gravarLogotipo_data();
+    void gravarLogotipo();
+    void lerArquivoConfiguracaoExemploDoPacote();
 };
 
-void TesteConfiguracao::LerArquivoConfiguracao_completa()
+void TesteConfiguracao::lerArquivoConfiguracaoCompleta()
 {
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni("; gravado pela retaguarda da loja\r\n"
@@ -58,7 +58,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_completa()
     QCOMPARE(configuracao.Reconectar, true);
 }
 
-void TesteConfiguracao::LerArquivoConfiguracao_semArquivo()
+void TesteConfiguracao::lerArquivoConfiguracaoSemArquivo()
 {
     PastaConfiguracaoTeste pasta;
 
@@ -77,7 +77,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_semArquivo()
     QCOMPARE(configuracao.Reconectar, false);
 }
 
-void TesteConfiguracao::LerArquivoConfiguracao_chavesNaSecaoErrada()
+void TesteConfiguracao::lerArquivoConfiguracaoChavesNaSecaoErrada()
 {
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni("[Vitrix]\nServidor=S\nOSAuthent=1\n"
@@ -93,7 +93,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_chavesNaSecaoErrada()
     QCOMPARE(configuracao.Reconectar, false);
 }
 
-void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo_data()
+void TesteConfiguracao::lerArquivoConfiguracaoModoDoCodigo_data()
 {
     QTest::addColumn<QByteArray>("secaoVitrix");
     QTest::addColumn<bool>("aceitaQualquerCodigo");
@@ -111,7 +111,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo_data()
                               << true << false << false;
 }
 
-void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo()
+void TesteConfiguracao::lerArquivoConfiguracaoModoDoCodigo()
 {
     QFETCH(QByteArray, secaoVitrix);
     QFETCH(bool, aceitaQualquerCodigo);
@@ -128,7 +128,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_modoDoCodigo()
     QCOMPARE(configuracao.Reconectar, reconectar);
 }
 
-void TesteConfiguracao::LerArquivoConfiguracao_som_data()
+void TesteConfiguracao::lerArquivoConfiguracaoSom_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<bool>("voz");
@@ -142,7 +142,7 @@ void TesteConfiguracao::LerArquivoConfiguracao_som_data()
     QTest::newRow("secao errada") << QByteArray("[SQL Server]\nVoz=1\nBip=1\n[Vitrix]\n") << false << false;
 }
 
-void TesteConfiguracao::LerArquivoConfiguracao_som()
+void TesteConfiguracao::lerArquivoConfiguracaoSom()
 {
     QFETCH(QByteArray, ini);
     QFETCH(bool, voz);
@@ -156,21 +156,21 @@ void TesteConfiguracao::LerArquivoConfiguracao_som()
     QCOMPARE(configuracao.Bip, bip);
 }
 
-void TesteConfiguracao::GravarLogotipo_data()
+void TesteConfiguracao::gravarLogotipo_data()
 {
     QTest::addColumn<QByteArray>("antes");
     QTest::addColumn<QByteArray>("depois");
 
-    QTest::newRow("key replaced in place")
+    QTest::newRow("chave trocada no lugar")
         << QByteArray("[SQL Server]\r\nServidor=S\r\n[Vitrix]\r\nlogotipo=velho.png\r\nEspera=7\r\n")
         << QByteArray(
                "[SQL Server]\r\nServidor=S\r\n[Vitrix]\r\nlogotipo=/loja/logo novo.png\r\nEspera=7\r\n");
-    QTest::newRow("key added to the section") << QByteArray(
+    QTest::newRow("chave acrescentada à seção") << QByteArray(
         "[Vitrix]\r\nEspera=7\r\n") << QByteArray("[Vitrix]\r\nEspera=7\r\nLogotipo=/loja/logo novo.png\r\n");
 }
 
 // The start-up reads back what Ctrl+K stored, and the rest of the file stays as it was.
-void TesteConfiguracao::GravarLogotipo()
+void TesteConfiguracao::gravarLogotipo()
 {
     QFETCH(QByteArray, antes);
     PastaConfiguracaoTeste pasta;
@@ -184,7 +184,7 @@ void TesteConfiguracao::GravarLogotipo()
 }
 
 // The annotated example that the package installs must read as its comments say, comments and all.
-void TesteConfiguracao::LerArquivoConfiguracao_exemploDoPacote()
+void TesteConfiguracao::lerArquivoConfiguracaoExemploDoPacote()
 {
     QFile exemplo(QStringLiteral(VITRIX_EXEMPLO_VELMOR));
     QVERIFY2(exemplo.open(QIODevice::ReadOnly), qPrintable(exemplo.fileName()));

@@ -16,19 +16,19 @@ class TestePastaEspecial : public QObject {
 
 private slots:
 #ifdef _WIN32
-    void PastaDaConfiguracao_pastaConhecida();
+    void pastaDaConfiguracaoPastaConhecida();
 #else
     void init();
     void cleanup();
-    void PastaDaConfiguracao_data();
-    void PastaDaConfiguracao();
-    void PrimeiraPastaComOArquivo_data();
-    void PrimeiraPastaComOArquivo();
-    void PastaEspecial_criar();
+    void pastaDaConfiguracao_data();
+    void pastaDaConfiguracao();
+    void primeiraPastaComOArquivo_data();
+    void primeiraPastaComOArquivo();
+    void pastaEspecialCriar();
 #endif
-    void PastaEspecial_outraPasta();
-    void ArquivoExiste_data();
-    void ArquivoExiste();
+    void pastaEspecialOutraPasta();
+    void arquivoExiste_data();
+    void arquivoExiste();
 
 private:
     bool m_HaviaXdg = false;
@@ -38,7 +38,7 @@ private:
 #ifdef _WIN32
 
 // The shell's common application-data folder (Wine's default place for it), with no trailing separator.
-void TestePastaEspecial::PastaDaConfiguracao_pastaConhecida()
+void TestePastaEspecial::pastaDaConfiguracaoPastaConhecida()
 {
     QCOMPARE(PastaEspecial(PastaDadosComuns, false), u"C:\\ProgramData"_s);
     QCOMPARE(::PastaDaConfiguracao(), u"C:\\ProgramData\\VELMOR"_s);
@@ -61,7 +61,7 @@ void TestePastaEspecial::cleanup()
         qunsetenv(VariavelXdg);
 }
 
-void TestePastaEspecial::PastaDaConfiguracao_data()
+void TestePastaEspecial::pastaDaConfiguracao_data()
 {
     QTest::addColumn<bool>("definida");
     QTest::addColumn<QByteArray>("xdg");
@@ -74,7 +74,7 @@ void TestePastaEspecial::PastaDaConfiguracao_data()
     QTest::newRow("entradas vazias ignoradas") << true << QByteArray("::/x:/y") << u"/x"_s;
 }
 
-void TestePastaEspecial::PastaDaConfiguracao()
+void TestePastaEspecial::pastaDaConfiguracao()
 {
     QFETCH(bool, definida);
     QFETCH(QByteArray, xdg);
@@ -89,7 +89,7 @@ void TestePastaEspecial::PastaDaConfiguracao()
     QCOMPARE(ArquivoConfiguracao(::PastaDaConfiguracao()), QString(esperado + u"/VELMOR/velmor.ini"_s));
 }
 
-void TestePastaEspecial::PrimeiraPastaComOArquivo_data()
+void TestePastaEspecial::primeiraPastaComOArquivo_data()
 {
     QTest::addColumn<QStringList>("pastas");
     QTest::addColumn<QStringList>("comArquivo");
@@ -111,7 +111,7 @@ void TestePastaEspecial::PrimeiraPastaComOArquivo_data()
         << QStringList { u"a"_s, u"b"_s } << QStringList() << QStringList { u"b"_s } << u"a"_s;
 }
 
-void TestePastaEspecial::PrimeiraPastaComOArquivo()
+void TestePastaEspecial::primeiraPastaComOArquivo()
 {
     QFETCH(QStringList, pastas);
     QFETCH(QStringList, comArquivo);
@@ -135,7 +135,7 @@ void TestePastaEspecial::PrimeiraPastaComOArquivo()
     QCOMPARE(::PastaDaConfiguracao(), dir.filePath(esperada + u"/VELMOR"_s));
 }
 
-void TestePastaEspecial::PastaEspecial_criar()
+void TestePastaEspecial::pastaEspecialCriar()
 {
     QTemporaryDir raiz;
     const QString pasta = raiz.path() + u"/nova/pasta"_s;
@@ -149,12 +149,12 @@ void TestePastaEspecial::PastaEspecial_criar()
 
 #endif
 
-void TestePastaEspecial::PastaEspecial_outraPasta()
+void TestePastaEspecial::pastaEspecialOutraPasta()
 {
     QCOMPARE(PastaEspecial(26, false), QString()); // CSIDL_APPDATA: the station never asks for it
 }
 
-void TestePastaEspecial::ArquivoExiste_data()
+void TestePastaEspecial::arquivoExiste_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<bool>("esperado");
@@ -168,7 +168,7 @@ void TestePastaEspecial::ArquivoExiste_data()
     QTest::newRow("caminho vazio") << QString() << false;
 }
 
-void TestePastaEspecial::ArquivoExiste()
+void TestePastaEspecial::arquivoExiste()
 {
     QFETCH(QString, nome);
     QFETCH(bool, esperado);

@@ -1,69 +1,19 @@
 # shellcheck shell=bash
-# Shared steps of the end-to-end tests: each test sources this file, then calls e2e_iniciar.
-# The station runs on its own Xvfb display and is driven with xdotool, like a person at the counter.
+# Shared steps of the end-to-end tests, whatever display the station runs on: the test's folders, the
+# station's start and end, the stand-in's start, waiting for a window, reading screenshots (OCR, colours),
+# the demo store and INI files. A display's own file brings what these steps call but cannot know:
+#   capturar <label>        takes a screenshot into the artifacts and prints its path;
+#   janela_com_nome <name>  prints the id of the visible window of exactly that name, if there is one;
+#   janelas_visiveis        prints the names of the visible windows, for failure messages.
+# The X tests source x11.sh, which sources this file; the kiosk package test brings its own Wayland capture.
 
 set -euo pipefail
 
 E2E_NOME=""
 E2E_ARTEFATOS=""
 E2E_TEMP=""
-E2E_XVFB_PID=""
 VITRIX_PID=""
 VITRIX_LOG=""
-
-# Usage: e2e_iniciar <test name> <artifacts folder>. Skips (exit 77) when a tool is missing.
-e2e_iniciar()
-{
-    E2E_NOME=$1
-    E2E_ARTEFATOS=$2
-    local ferramenta
-    for ferramenta in Xvfb xdotool import convert tesseract; do
-        if ! command -v "$ferramenta" >/dev/null; then
-            echo "SKIP: $ferramenta is not installed (tools/instalar-dependencias.sh --testes)" >&2
-            exit 77
-        fi
-    done
-    mkdir -p "$E2E_ARTEFATOS"
-    rm -f "$E2E_ARTEFATOS/$E2E_NOME"-*
-    E2E_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-e2e-$E2E_NOME.XXXXXX")
-    trap e2e_encerrar EXIT
-    trap 'exit 130' INT TERM
-    # xdotool matches window names such as "Vitrix de preço" only under a UTF-8 locale.
-    export LC_ALL=C.UTF-8
-    # Tests run two at a time on two cores: one OCR thread each.
-    export OMP_THREAD_LIMIT=1
-    # The station and its dialogs keep their own settings here, never in the user's home.
-    export XDG_RUNTIME_DIR="$E2E_TEMP/runtime" XDG_CONFIG_HOME="$E2E_TEMP/home-config"
-    export XDG_CACHE_HOME="$E2E_TEMP/home-cache" XDG_DATA_HOME="$E2E_TEMP/home-data"
-    mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
-    chmod 700 "$XDG_RUNTIME_DIR"
-    iniciar_x
-}
-
-e2e_encerrar()
-{
-    local codigo=$?
-    trap - EXIT
-    if [[ $codigo -ne 0 && -n "${DISPLAY:-}" && -n "$E2E_XVFB_PID" ]]; then
-        import -window root "$E2E_ARTEFATOS/$E2E_NOME-ao-falhar.png" 2>/dev/null || true
-        echo "Screen at the failure: $E2E_ARTEFATOS/$E2E_NOME-ao-falhar.png" >&2
-    fi
-    if [[ -n "$VITRIX_PID" ]] && kill -0 "$VITRIX_PID" 2>/dev/null; then
-        kill "$VITRIX_PID" 2>/dev/null || true
-        sleep 0.3
-        kill -9 "$VITRIX_PID" 2>/dev/null || true
-    fi
-    if [[ $codigo -ne 0 && -n "$VITRIX_LOG" && -s "$VITRIX_LOG" ]]; then
-        echo "--- output of vitrix ---" >&2
-        cat "$VITRIX_LOG" >&2
-    fi
-    if [[ -n "$E2E_XVFB_PID" ]]; then
-        kill "$E2E_XVFB_PID" 2>/dev/null || true
-        wait "$E2E_XVFB_PID" 2>/dev/null || true
-    fi
-    [[ -n "$E2E_TEMP" ]] && rm -rf "$E2E_TEMP"
-    exit "$codigo"
-}
 
 falhar()
 {
@@ -76,30 +26,68 @@ passo()
     echo "== $*"
 }
 
-# Xvfb picks a free display itself and writes its number on the given descriptor once it accepts clients.
-iniciar_x()
+# Usage: exigir_ferramentas <command>...; skips the test (exit 77) when one is missing.
+exigir_ferramentas()
 {
-    local arquivo="$E2E_TEMP/display" fd limite
-    : >"$arquivo"
-    exec {fd}>"$arquivo"
-    Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp >"$E2E_TEMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    exec {fd}>&-
-    limite=$((SECONDS + 20))
-    until [[ -s "$arquivo" ]] && grep -q '^[0-9]' "$arquivo"; do
-        kill -0 "$E2E_XVFB_PID" 2>/dev/null || falhar "Xvfb ended at start: $(cat "$E2E_TEMP/xvfb.log")"
-        ((SECONDS < limite)) || falhar "Xvfb gave no display number within 20 s"
-        sleep 0.1
+    local ferramenta
+    for ferramenta in "$@"; do
+        if ! command -v "$ferramenta" >/dev/null; then
+            echo "SKIP: $ferramenta is not installed (tools/instalar-dependencias.sh --testes)" >&2
+            exit 77
+        fi
     done
-    DISPLAY=":$(head -n1 "$arquivo" | tr -dc '0-9')"
-    export DISPLAY
-    unset WAYLAND_DISPLAY
-    export QT_QPA_PLATFORM=xcb
-    passo "Xvfb on $DISPLAY"
+}
+
+# Usage: e2e_preparar <test name> <artifacts folder>: the artifacts folder without this test's files of
+# an earlier run, and a temporary folder of the test's own.
+e2e_preparar()
+{
+    E2E_NOME=$1
+    E2E_ARTEFATOS=$2
+    mkdir -p "$E2E_ARTEFATOS"
+    rm -f "$E2E_ARTEFATOS/$E2E_NOME"-*
+    E2E_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-e2e-$E2E_NOME.XXXXXX")
+    # Window names such as "Vitrix de preço" match only under a UTF-8 locale.
+    export LC_ALL=C.UTF-8
+    # Tests run two at a time on two cores: one OCR thread each.
+    export OMP_THREAD_LIMIT=1
+}
+
+# The station and its dialogs keep their own settings in the test's folder, never in the user's home.
+pastas_proprias_da_estacao()
+{
+    export XDG_RUNTIME_DIR="$E2E_TEMP/runtime" XDG_CONFIG_HOME="$E2E_TEMP/home-config"
+    export XDG_CACHE_HOME="$E2E_TEMP/home-cache" XDG_DATA_HOME="$E2E_TEMP/home-data"
+    mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME"
+    chmod 700 "$XDG_RUNTIME_DIR"
+}
+
+# Usage: guardar_tela_da_falha; for a test's clean-up after a failure, while its display is still there.
+guardar_tela_da_falha()
+{
+    local arquivo
+    if arquivo=$( (capturar ao-falhar) 2>/dev/null); then
+        echo "Screen at the failure: $arquivo" >&2
+    fi
+}
+
+# Usage: encerrar_vitrix <the test's exit code>; ends the station if it still runs and, after a failure,
+# shows what it wrote.
+encerrar_vitrix()
+{
+    if [[ -n "$VITRIX_PID" ]] && kill -0 "$VITRIX_PID" 2>/dev/null; then
+        kill "$VITRIX_PID" 2>/dev/null || true
+        sleep 0.3
+        kill -9 "$VITRIX_PID" 2>/dev/null || true
+    fi
+    if [[ $1 -ne 0 && -n "$VITRIX_LOG" && -s "$VITRIX_LOG" ]]; then
+        echo "--- output of vitrix ---" >&2
+        cat "$VITRIX_LOG" >&2
+    fi
 }
 
 # A store in Brazil; without that locale installed the station falls back to Brazilian money itself, and a
-# locale that glibc lacks would garble the window names that xdotool matches.
+# locale that glibc lacks would garble the window names that the tests match.
 localidade_vitrix()
 {
     if locale -a 2>/dev/null | grep -qiE '^pt_BR\.utf-?8$'; then
@@ -140,21 +128,6 @@ esperar_fim()
     passo "vitrix ended with exit code $codigo"
 }
 
-janelas_visiveis()
-{
-    local id nomes=""
-    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        nomes+="\"$(xdotool getwindowname "$id" 2>/dev/null)\" "
-    done
-    echo "${nomes:-none}"
-}
-
-# Prints the id of the visible window whose name is exactly the given text (no regex characters in it).
-janela_com_nome()
-{
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
-}
-
 # Usage: esperar_janela <name> [seconds]; prints the window id.
 esperar_janela()
 {
@@ -171,55 +144,12 @@ esperar_janela()
     done
 }
 
-# Usage: esperar_janela_sumir <id> [seconds]
-esperar_janela_sumir()
-{
-    local limite=$((SECONDS + ${2:-10}))
-    while xdotool search --onlyvisible --name '' 2>/dev/null | grep -qx "$1"; do
-        ((SECONDS < limite)) || falhar "window $1 (\"$(xdotool getwindowname "$1")\") still shown after ${2:-10} s"
-        sleep 0.1
-    done
-}
-
-# Sets JANELA_X, JANELA_Y, JANELA_LARGURA and JANELA_ALTURA.
-geometria()
-{
-    # shellcheck disable=SC2034 # WINDOW and SCREEN come with the others and are not needed
-    local X Y WIDTH HEIGHT WINDOW SCREEN
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    JANELA_X=$X JANELA_Y=$Y JANELA_LARGURA=$WIDTH JANELA_ALTURA=$HEIGHT
-}
-
-# There is no window manager: the keyboard focus is given by hand before typing.
-focar()
-{
-    timeout 5 xdotool windowfocus --sync "$1" || falhar "could not give the keyboard focus to window $1"
-}
-
-# Usage: capturar <label>; prints the path of the screenshot kept among the artifacts.
-capturar()
-{
-    local arquivo="$E2E_ARTEFATOS/$E2E_NOME-$1.png"
-    import -window root "$arquivo" || falhar "screenshot $arquivo failed"
-    echo "$arquivo"
-}
-
 # The text that OCR reads in an image, kept next to it.
 ocr()
 {
     local texto="${1%.png}.txt"
     tesseract "$1" - --psm 11 2>/dev/null >"$texto" || true
     cat "$texto"
-}
-
-# The text of one window of a screenshot: its small dialog type reads well only cut out and enlarged.
-ocr_janela()
-{
-    local recorte="${1%.png}-janela.png"
-    geometria "$2"
-    convert "$1" -crop "${JANELA_LARGURA}x$JANELA_ALTURA+$JANELA_X+$JANELA_Y" +repage -colorspace Gray \
-        -resize 300% "$recorte"
-    ocr "$recorte"
 }
 
 # The text drawn in red only, whatever lies under it.

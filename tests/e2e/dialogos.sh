@@ -3,7 +3,7 @@
 # file dialog are each closed with Escape, the station is still full screen; then Esc leaves full screen and
 # Esc again quits with exit code 0.
 # Usage: dialogos.sh <vitrix> <vitrix_demo> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar dialogos "$3"
 
 demo="$E2E_TEMP/demo"

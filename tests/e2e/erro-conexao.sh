@@ -2,7 +2,7 @@
 # A server that refuses the connection: the window shows, then the fatal "Application Error" box, whose text
 # never carries the password; OK ends the station with exit code 1.
 # Usage: erro-conexao.sh <vitrix> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar erro-conexao "$2"
 
 pasta="$E2E_TEMP/config"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demo store: the window covers the screen with the prompt; Esc leaves full screen, Esc again quits.
 # Usage: espera.sh <vitrix> <vitrix_demo> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar espera "$3"
 
 criar_loja_demo "$2" "$E2E_TEMP/demo"

@@ -5,7 +5,7 @@
 # alone, with no silence over 30 ms that the sentence alone lacks. The table goes to the artifacts.
 # Skips (77) only when the sound server cannot start.
 # Usage: fala-pulse.sh <vitrix> <vitrix_demo> <vitrix_analise_fala> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar fala-pulse "$4"
 
 PULSE_PID=""

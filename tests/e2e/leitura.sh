@@ -2,7 +2,7 @@
 # Scanning on the demo store: three products build the list and the total; an unknown code shows the red
 # "não localizado" message over the faded list for five seconds, then the list comes back.
 # Usage: leitura.sh <vitrix> <vitrix_demo> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar leitura "$3"
 
 demo="$E2E_TEMP/demo"

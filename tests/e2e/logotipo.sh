@@ -2,7 +2,7 @@
 # The logo: a configured file fills the top area; a level-3 user picks another image with Ctrl+K, which shows at
 # once, is written to velmor.ini and is the logo at the next start.
 # Usage: logotipo.sh <vitrix> <vitrix_demo> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar logotipo "$3"
 
 demo="$E2E_TEMP/demo"

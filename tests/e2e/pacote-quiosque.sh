@@ -8,8 +8,6 @@
 # Usage: pacote-quiosque.sh <build folder> <vitrix_demo> <artifacts folder> <vitrix_ouvinte_avisos>
 source "$(dirname "$0")/comum.sh"
 
-E2E_NOME="pacote-quiosque"
-E2E_ARTEFATOS=$3
 PACOTE_INSTALADO=""
 USUARIO_CRIADO=""
 SESSAO_PID=""
@@ -30,12 +28,8 @@ pular()
 exigir_ambiente()
 {
     [[ $(id -u) -eq 0 ]] || pular "installing the package needs root"
-    local ferramenta
-    for ferramenta in apt-get dpkg-query cpack dpkg-shlibdeps lintian sway swaymsg wtype grim tesseract convert \
-        setpriv; do
-        command -v "$ferramenta" >/dev/null ||
-            pular "$ferramenta is not installed (tools/instalar-dependencias.sh --testes)"
-    done
+    exigir_ferramentas apt-get dpkg-query cpack dpkg-shlibdeps lintian sway swaymsg wtype grim tesseract convert \
+        setpriv
     if dpkg-query -W -f='${Status}' vitrix 2>/dev/null | grep -q 'install ok installed'; then
         pular "a vitrix package is already installed on this machine; the test leaves it alone"
     fi
@@ -72,8 +66,7 @@ encerrar()
     local codigo=$?
     trap - EXIT
     if [[ $codigo -ne 0 && -n "$TEMPO_REAL" && -S "$TEMPO_REAL/wayland-1" ]]; then
-        WAYLAND_DISPLAY="$TEMPO_REAL/wayland-1" grim "$E2E_ARTEFATOS/$E2E_NOME-ao-falhar.png" 2>/dev/null &&
-            echo "Screen at the failure: $E2E_ARTEFATOS/$E2E_NOME-ao-falhar.png" >&2
+        guardar_tela_da_falha
     fi
     encerrar_sessao
     if [[ -n "$AVISOS_PID" ]]; then kill "$AVISOS_PID" 2>/dev/null || true; fi
@@ -93,11 +86,11 @@ encerrar()
     exit "$codigo"
 }
 
-# Screenshots come through the compositor's screencopy protocol.
+# The Wayland part of the shared steps: screenshots come through the compositor's screencopy protocol.
 capturar()
 {
     local arquivo="$E2E_ARTEFATOS/$E2E_NOME-$1.png"
-    grim "$arquivo" || falhar "screenshot $arquivo failed"
+    WAYLAND_DISPLAY="$TEMPO_REAL/wayland-1" grim "$arquivo" || falhar "screenshot $arquivo failed"
     echo "$arquivo"
 }
 
@@ -274,14 +267,12 @@ digitar()
 }
 
 exigir_ambiente
-mkdir -p "$E2E_ARTEFATOS"
-rm -f "$E2E_ARTEFATOS/$E2E_NOME"-* "$E2E_ARTEFATOS"/vitrix_*.deb
-E2E_TEMP=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-e2e-$E2E_NOME.XXXXXX")
+e2e_preparar pacote-quiosque "$3"
+rm -f "$E2E_ARTEFATOS"/vitrix_*.deb
 # The kiosk user reads the demo store and writes its own runtime folder in here.
 chmod 755 "$E2E_TEMP"
 trap encerrar EXIT
 trap 'exit 130' INT TERM
-export LC_ALL=C.UTF-8 OMP_THREAD_LIMIT=1
 unset DISPLAY
 
 construir_e_instalar "$1"

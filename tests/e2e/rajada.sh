@@ -3,7 +3,7 @@
 # station is busy for a moment (a slow lookup) the burst waits whole in its queue. Every repeated digit must
 # count, none may be taken for the auto-repeat of a held key.
 # Usage: rajada.sh <vitrix> <vitrix_demo> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar rajada "$3"
 
 demo="$E2E_TEMP/demo"

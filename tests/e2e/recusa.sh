@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Without velmor.ini the station refuses to start: one error box, no main window, exit code 0.
 # Usage: recusa.sh <vitrix> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar recusa "$2"
 
 pasta="$E2E_TEMP/config-vazia"

@@ -2,7 +2,7 @@
 # Keys held down on the X server's own auto-repeat: a held digit types once, a held Escape only leaves full
 # screen, and a scanner's burst of the same digit still counts every one.
 # Usage: segurada.sh <vitrix> <vitrix_demo> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar segurada "$3"
 
 demo="$E2E_TEMP/demo"

@@ -3,7 +3,7 @@
 # "Application Error" box within the login time-out and 2 s more; Enter closes it and the station ends
 # with exit code 1. The password never reaches the server in clear, and the station prints no driver warning.
 # Usage: servidor-mudo.sh <vitrix> <vitrix_servidor_tds> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 e2e_iniciar servidor-mudo "$3"
 
 senha='segredo-nao-mostrar'

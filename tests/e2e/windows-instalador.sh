@@ -5,7 +5,7 @@
 # 0; the silent uninstaller removes what was installed and leaves velmor.ini.
 # Usage: windows-instalador.sh <vitrix-<version>-setup.exe> <vitrix_demo.exe> <Qt's qoffscreen.dll>
 #        <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instalar-dependencias.sh --windows)" >&2; exit 77; }
 e2e_iniciar windows-instalador "$4"
 

@@ -3,7 +3,7 @@
 # a found scan shows its price, each repeated scan costs the server one round trip, and the login carries
 # the application name "Vitrix".
 # Usage: windows-sqlserver.sh <vitrix.exe> <Linux vitrix_servidor_tds> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/x11.sh"
 command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instalar-dependencias.sh --windows)" >&2; exit 77; }
 [[ -x "$2" ]] || { echo "SKIP: no Linux build of the stand-in at $2 (build the testes preset first)" >&2; exit 77; }
 e2e_iniciar windows-sqlserver "$3"

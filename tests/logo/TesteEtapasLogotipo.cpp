@@ -69,7 +69,7 @@ private slots:
     void initTestCase();
     void imagemInicial_data();
     void imagemInicial();
-    void imagemInicial_consultaQueFalha();
+    void imagemInicialConsultaQueFalha();
     void novoLogotipo_data();
     void novoLogotipo();
 
@@ -96,28 +96,28 @@ void TesteEtapasLogotipo::imagemInicial_data()
 
     const QVariant png = ImagemCodificada({ 50, 40 }, Qt::darkGreen, "PNG");
     const QString naoEncontrado = u"O arquivo de logotipo não foi encontrado:\r\r"_s;
-    QTest::newRow("file, store untouched")
+    QTest::newRow("arquivo, loja intocada")
         << u"logo.png"_s << Armazenados { { u"LOGOTIPO"_s, png } } << QStringList() << QSize(30, 20) << 0;
-    QTest::newRow("no file configured: stored")
+    QTest::newRow("nenhum arquivo configurado: o guardado")
         << QString() << Armazenados { { u"LOGOTIPO"_s, png } } << QStringList() << QSize(50, 40) << 1;
-    QTest::newRow("missing file: box, then stored")
+    QTest::newRow("arquivo ausente: aviso, depois o guardado")
         << u"falta.png"_s << Armazenados { { u"LOGOTIPO"_s, png } } << QStringList { naoEncontrado }
         << QSize(50, 40) << 1;
-    QTest::newRow("not an image, nothing stored")
+    QTest::newRow("não é imagem, nada guardado")
         << u"texto.png"_s << Armazenados() << QStringList { u"Erro ao carregar o arquivo de logotipo:\r\r"_s }
         << QSize() << 1;
-    QTest::newRow("stored bytes no image")
+    QTest::newRow("bytes guardados sem imagem")
         << QString() << Armazenados { { u"LOGOTIPO"_s, QByteArray("\x89PNG\r\n\x1a\nlixo") } }
         << QStringList { u"Erro ao carregar o logotipo:\r\r"_s } << QSize() << 1;
-    QTest::newRow("stored null") << QString() << Armazenados { { u"LOGOTIPO"_s, QVariant() } }
-                                 << QStringList() << QSize() << 1;
-    QTest::newRow("9000x9000 file read at the screen's size")
+    QTest::newRow("guardado nulo") << QString() << Armazenados { { u"LOGOTIPO"_s, QVariant() } }
+                                   << QStringList() << QSize() << 1;
+    QTest::newRow("arquivo 9000x9000 lido no tamanho da tela")
         << u"grande.png"_s << Armazenados() << QStringList() << QSize(1080, 1080) << 0;
-    QTest::newRow("decompression bomb file, nothing stored")
+    QTest::newRow("arquivo bomba de descompressão, nada guardado")
         << u"bomba.png"_s << Armazenados()
         << QStringList { u"Erro ao carregar o arquivo de logotipo:\r\rImage too large: 100000 x 100000 pixels"_s }
         << QSize() << 1;
-    QTest::newRow("decompression bomb stored")
+    QTest::newRow("bomba de descompressão guardada")
         << QString() << Armazenados { { u"LOGOTIPO"_s, PngDeclarando({ 100000, 100000 }) } }
         << QStringList { u"Erro ao carregar o logotipo:\r\rImage too large: 100000 x 100000 pixels"_s }
         << QSize() << 1;
@@ -144,7 +144,7 @@ void TesteEtapasLogotipo::imagemInicial()
 }
 
 // The store's error is the caller's to show: it leaves the step, and no box is shown for it.
-void TesteEtapasLogotipo::imagemInicial_consultaQueFalha()
+void TesteEtapasLogotipo::imagemInicialConsultaQueFalha()
 {
     Cenario cenario({});
     cenario.Loja.Executar(u"drop table tabarquivos"_s);
@@ -163,24 +163,25 @@ void TesteEtapasLogotipo::novoLogotipo_data()
     QTest::addColumn<bool>("dialogo");
     QTest::addColumn<QSize>("tamanho"); // invalid: nothing chosen
 
-    QTest::newRow("prompt cancelled") << QString() << u"logo.png"_s << QStringList() << 0 << false << QSize();
-    QTest::newRow("blanks only") << u" \t "_s << u"logo.png"_s << QStringList() << 0 << false << QSize();
-    QTest::newRow("unknown password")
+    QTest::newRow("pedido da senha cancelado")
+        << QString() << u"logo.png"_s << QStringList() << 0 << false << QSize();
+    QTest::newRow("só brancos") << u" \t "_s << u"logo.png"_s << QStringList() << 0 << false << QSize();
+    QTest::newRow("senha desconhecida")
         << u"nada"_s << u"logo.png"_s << QStringList { u"Usuário não localizado."_s } << 1 << false
         << QSize();
-    QTest::newRow("level 2") << u"caixa"_s << u"logo.png"_s
+    QTest::newRow("nível 2") << u"caixa"_s << u"logo.png"_s
                              << QStringList { u"Usuário não tem acesso para configurar."_s } << 1 << false
                              << QSize();
-    QTest::newRow("file dialog cancelled")
+    QTest::newRow("diálogo de arquivo cancelado")
         << u"gerente"_s << QString() << QStringList() << 1 << true << QSize();
-    QTest::newRow("not an image") << u"gerente"_s << u"texto.png"_s
+    QTest::newRow("não é imagem") << u"gerente"_s << u"texto.png"_s
                                   << QStringList { u"Erro ao carregar a imagem:\r\r"_s } << 1 << true
                                   << QSize();
-    QTest::newRow("good image, password trimmed")
+    QTest::newRow("imagem boa, senha aparada")
         << u" gerente \t"_s << u"logo.png"_s << QStringList() << 1 << true << QSize(30, 20);
-    QTest::newRow("9000x9000 image read at the screen's size")
+    QTest::newRow("imagem 9000x9000 lida no tamanho da tela")
         << u"gerente"_s << u"grande.png"_s << QStringList() << 1 << true << QSize(1080, 1080);
-    QTest::newRow("decompression bomb")
+    QTest::newRow("bomba de descompressão")
         << u"gerente"_s << u"bomba.png"_s
         << QStringList { u"Erro ao carregar a imagem:\r\rImage too large: 100000 x 100000 pixels"_s } << 1
         << true << QSize();

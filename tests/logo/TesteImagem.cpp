@@ -95,37 +95,37 @@ class TesteImagem : public QObject {
     Q_OBJECT
 
 private slots:
-    void CarregaArquivoValido_data();
-    void CarregaArquivoValido();
-    void ArquivoInvalidoLancaErro_data();
-    void ArquivoInvalidoLancaErro();
-    void CarregaBytesValidos_data();
-    void CarregaBytesValidos();
-    void BytesInvalidosLancamErro_data();
-    void BytesInvalidosLancamErro();
-    void BytesVaziosNaoMudamNada();
-    void JpegLidoComoNoQt_data();
-    void JpegLidoComoNoQt();
-    void OrientacaoExifAplicada_data();
-    void OrientacaoExifAplicada();
-    void JpegDefeituosoLancaErro_data();
-    void JpegDefeituosoLancaErro();
-    void LidaNoTamanhoDaTela_data();
-    void LidaNoTamanhoDaTela();
-    void GrandeDemaisLancaErro_data();
-    void GrandeDemaisLancaErro();
+    void carregaArquivoValido_data();
+    void carregaArquivoValido();
+    void arquivoInvalidoLancaErro_data();
+    void arquivoInvalidoLancaErro();
+    void carregaBytesValidos_data();
+    void carregaBytesValidos();
+    void bytesInvalidosLancamErro_data();
+    void bytesInvalidosLancamErro();
+    void bytesVaziosNaoMudamNada();
+    void jpegLidoComoNoQt_data();
+    void jpegLidoComoNoQt();
+    void orientacaoExifAplicada_data();
+    void orientacaoExifAplicada();
+    void jpegDefeituosoLancaErro_data();
+    void jpegDefeituosoLancaErro();
+    void lidaNoTamanhoDaTela_data();
+    void lidaNoTamanhoDaTela();
+    void grandeDemaisLancaErro_data();
+    void grandeDemaisLancaErro();
 
-    void TextoDoFiltro_data();
-    void TextoDoFiltro();
-    void FiltrosNoFormatoDoQt_data();
-    void FiltrosNoFormatoDoQt();
-    void FiltroDestaMaquina();
+    void textoDoFiltro_data();
+    void textoDoFiltro();
+    void filtrosNoFormatoDoQt_data();
+    void filtrosNoFormatoDoQt();
+    void filtroDestaMaquina();
 
 private:
     QTemporaryDir m_Pasta;
 };
 
-void TesteImagem::CarregaArquivoValido_data()
+void TesteImagem::carregaArquivoValido_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<QByteArray>("conteudo");
@@ -147,7 +147,7 @@ void TesteImagem::CarregaArquivoValido_data()
                                   << QSize(5, 5) << QColor(Qt::magenta);
 }
 
-void TesteImagem::CarregaArquivoValido()
+void TesteImagem::carregaArquivoValido()
 {
     QFETCH(QString, nome);
     QFETCH(QByteArray, conteudo);
@@ -165,7 +165,7 @@ void TesteImagem::CarregaArquivoValido()
     QVERIFY2(CorProxima(lida, cor), qPrintable(lida.name()));
 }
 
-void TesteImagem::ArquivoInvalidoLancaErro_data()
+void TesteImagem::arquivoInvalidoLancaErro_data()
 {
     QTest::addColumn<QString>("nome");
     QTest::addColumn<Criacao>("criacao");
@@ -179,7 +179,7 @@ void TesteImagem::ArquivoInvalidoLancaErro_data()
     QTest::newRow("pasta") << "pasta.png" << Criacao::Pasta << QByteArray();
 }
 
-void TesteImagem::ArquivoInvalidoLancaErro()
+void TesteImagem::arquivoInvalidoLancaErro()
 {
     QFETCH(QString, nome);
     QFETCH(Criacao, criacao);
@@ -200,7 +200,7 @@ void TesteImagem::ArquivoInvalidoLancaErro()
     QCOMPARE(Aparado(*mensagem), *mensagem);
 }
 
-void TesteImagem::CarregaBytesValidos_data()
+void TesteImagem::carregaBytesValidos_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("tamanho");
@@ -210,14 +210,14 @@ void TesteImagem::CarregaBytesValidos_data()
     QTest::newRow("GIF") << GifVerde() << QSize(6, 3);
 }
 
-void TesteImagem::CarregaBytesValidos()
+void TesteImagem::carregaBytesValidos()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, tamanho);
     QCOMPARE(CarregarImagemBytes(bytes).size(), tamanho);
 }
 
-void TesteImagem::BytesInvalidosLancamErro_data()
+void TesteImagem::bytesInvalidosLancamErro_data()
 {
     QTest::addColumn<QByteArray>("bytes");
 
@@ -228,7 +228,7 @@ void TesteImagem::BytesInvalidosLancamErro_data()
     QTest::newRow("um zero") << QByteArray(1, '\0');
 }
 
-void TesteImagem::BytesInvalidosLancamErro()
+void TesteImagem::bytesInvalidosLancamErro()
 {
     QFETCH(QByteArray, bytes);
     const std::optional<QString> mensagem = MensagemDoErro([&] { CarregarImagemBytes(bytes); });
@@ -237,7 +237,7 @@ void TesteImagem::BytesInvalidosLancamErro()
     QCOMPARE(Aparado(*mensagem), *mensagem);
 }
 
-void TesteImagem::BytesVaziosNaoMudamNada()
+void TesteImagem::bytesVaziosNaoMudamNada()
 {
     QImage imagem;
     QVERIFY(MensagemDoErro([&] { imagem = CarregarImagemBytes(QByteArray()); }) == std::nullopt);
@@ -246,7 +246,7 @@ void TesteImagem::BytesVaziosNaoMudamNada()
 }
 
 // What Qt's own JPEG reader gives on Linux is what the Windows build must give too.
-void TesteImagem::JpegLidoComoNoQt_data()
+void TesteImagem::jpegLidoComoNoQt_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("tamanho");
@@ -266,7 +266,7 @@ void TesteImagem::JpegLidoComoNoQt_data()
         << ruido.left(ruido.size() * 8 / 10) << QSize(256, 256) << QImage::Format_RGB32 << QColor();
 }
 
-void TesteImagem::JpegLidoComoNoQt()
+void TesteImagem::jpegLidoComoNoQt()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, tamanho);
@@ -282,7 +282,7 @@ void TesteImagem::JpegLidoComoNoQt()
     }
 }
 
-void TesteImagem::OrientacaoExifAplicada_data()
+void TesteImagem::orientacaoExifAplicada_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QSize>("tamanho");
@@ -307,7 +307,7 @@ void TesteImagem::OrientacaoExifAplicada_data()
                                      << azul;
 }
 
-void TesteImagem::OrientacaoExifAplicada()
+void TesteImagem::orientacaoExifAplicada()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QSize, tamanho);
@@ -323,7 +323,7 @@ void TesteImagem::OrientacaoExifAplicada()
 }
 
 // A JPEG that cannot be decoded fails with Qt's reading error, from bytes and from a file, on every build.
-void TesteImagem::JpegDefeituosoLancaErro_data()
+void TesteImagem::jpegDefeituosoLancaErro_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray jpeg = ImagemCodificada(QSize(64, 32), Qt::blue, "JPEG");
@@ -341,7 +341,7 @@ void TesteImagem::JpegDefeituosoLancaErro_data()
     QTest::newRow("largura zero no cabeçalho") << semLargura;
 }
 
-void TesteImagem::JpegDefeituosoLancaErro()
+void TesteImagem::jpegDefeituosoLancaErro()
 {
     QFETCH(QByteArray, bytes);
     QVERIFY(m_Pasta.isValid());
@@ -355,7 +355,7 @@ void TesteImagem::JpegDefeituosoLancaErro()
     QCOMPARE(MensagemDoErro([&] { CarregarImagemArquivo(arquivo.fileName()); }), mensagem);
 }
 
-void TesteImagem::LidaNoTamanhoDaTela_data()
+void TesteImagem::lidaNoTamanhoDaTela_data()
 {
     QTest::addColumn<QSize>("tamanho");
     QTest::addColumn<QByteArray>("formato");
@@ -380,7 +380,7 @@ void TesteImagem::LidaNoTamanhoDaTela_data()
         << QSize(6000, 5600) << QByteArray("BMP") << QSize(800, 600) << QSize(6000, 5600);
 }
 
-void TesteImagem::LidaNoTamanhoDaTela()
+void TesteImagem::lidaNoTamanhoDaTela()
 {
     QFETCH(QSize, tamanho);
     QFETCH(QByteArray, formato);
@@ -391,7 +391,7 @@ void TesteImagem::LidaNoTamanhoDaTela()
     QCOMPARE(CarregarImagemBytes(bytes, maximo).size(), esperado);
 }
 
-void TesteImagem::GrandeDemaisLancaErro_data()
+void TesteImagem::grandeDemaisLancaErro_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("mensagem");
@@ -402,7 +402,7 @@ void TesteImagem::GrandeDemaisLancaErro_data()
         << PngDeclarando(QSize(12000, 12000)) << QStringLiteral("Image too large: 12000 x 12000 pixels");
 }
 
-void TesteImagem::GrandeDemaisLancaErro()
+void TesteImagem::grandeDemaisLancaErro()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, mensagem);
@@ -417,7 +417,7 @@ void TesteImagem::GrandeDemaisLancaErro()
     QCOMPARE(MensagemDoErro([&] { CarregarImagemArquivo(arquivo.fileName()); }), mensagem);
 }
 
-void TesteImagem::TextoDoFiltro_data()
+void TesteImagem::textoDoFiltro_data()
 {
     QTest::addColumn<QByteArrayList>("formatos");
     QTest::addColumn<QString>("esperado");
@@ -456,14 +456,14 @@ void TesteImagem::TextoDoFiltro_data()
     QTest::newRow("nenhum formato") << QByteArrayList {} << "All Files ()|";
 }
 
-void TesteImagem::TextoDoFiltro()
+void TesteImagem::textoDoFiltro()
 {
     QFETCH(QByteArrayList, formatos);
     QFETCH(QString, esperado);
     QCOMPARE(TextoFiltroImagens(formatos), esperado);
 }
 
-void TesteImagem::FiltrosNoFormatoDoQt_data()
+void TesteImagem::filtrosNoFormatoDoQt_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QStringList>("esperados");
@@ -478,14 +478,14 @@ void TesteImagem::FiltrosNoFormatoDoQt_data()
                                     << QStringList { "All Files ()" };
 }
 
-void TesteImagem::FiltrosNoFormatoDoQt()
+void TesteImagem::filtrosNoFormatoDoQt()
 {
     QFETCH(QString, texto);
     QFETCH(QStringList, esperados);
     QCOMPARE(FiltrosQt(texto), esperados);
 }
 
-void TesteImagem::FiltroDestaMaquina()
+void TesteImagem::filtroDestaMaquina()
 {
     const QString texto = TextoFiltroImagens();
     QVERIFY(texto.startsWith(QStringLiteral("All Files (")));

@@ -23,19 +23,19 @@ void TesteTeclado::codigoVirtual_data()
 
     // Expected codes as Microsoft's virtual-key table lists them (VK_ names, hexadecimal values); the
     // symbol keys are those of a US keyboard, and a shifted symbol names the key that types it.
-    QTest::newRow("A: its capital letter") << int(Qt::Key_A) << 0x41;
-    QTest::newRow("K: the logo shortcut") << int(Qt::Key_K) << 0x4B;
+    QTest::newRow("A: a sua maiúscula") << int(Qt::Key_A) << 0x41;
+    QTest::newRow("K: o atalho do logotipo") << int(Qt::Key_K) << 0x4B;
     QTest::newRow("M") << int(Qt::Key_M) << 0x4D;
     QTest::newRow("Z") << int(Qt::Key_Z) << 0x5A;
-    QTest::newRow("0: its digit") << int(Qt::Key_0) << 0x30;
+    QTest::newRow("0: o seu dígito") << int(Qt::Key_0) << 0x30;
     QTest::newRow("9") << int(Qt::Key_9) << 0x39;
     QTest::newRow("VK_RETURN") << int(Qt::Key_Return) << 0x0D;
-    QTest::newRow("VK_RETURN, keypad") << int(Qt::Key_Enter) << 0x0D;
+    QTest::newRow("VK_RETURN, teclado numérico") << int(Qt::Key_Enter) << 0x0D;
     QTest::newRow("VK_ESCAPE") << int(Qt::Key_Escape) << 0x1B;
     QTest::newRow("VK_DELETE") << int(Qt::Key_Delete) << 0x2E;
     QTest::newRow("VK_BACK") << int(Qt::Key_Backspace) << 0x08;
     QTest::newRow("VK_TAB") << int(Qt::Key_Tab) << 0x09;
-    QTest::newRow("VK_TAB, with Shift") << int(Qt::Key_Backtab) << 0x09;
+    QTest::newRow("VK_TAB, com Shift") << int(Qt::Key_Backtab) << 0x09;
     QTest::newRow("VK_CLEAR") << int(Qt::Key_Clear) << 0x0C;
     QTest::newRow("VK_SPACE") << int(Qt::Key_Space) << 0x20;
     QTest::newRow("VK_PRIOR") << int(Qt::Key_PageUp) << 0x21;
@@ -61,7 +61,7 @@ void TesteTeclado::codigoVirtual_data()
     QTest::newRow("VK_NUMLOCK") << int(Qt::Key_NumLock) << 0x90;
     QTest::newRow("VK_SCROLL") << int(Qt::Key_ScrollLock) << 0x91;
     QTest::newRow("VK_LWIN") << int(Qt::Key_Meta) << 0x5B;
-    QTest::newRow("VK_LWIN, left Super") << int(Qt::Key_Super_L) << 0x5B;
+    QTest::newRow("VK_LWIN, Super esquerdo") << int(Qt::Key_Super_L) << 0x5B;
     QTest::newRow("VK_RWIN") << int(Qt::Key_Super_R) << 0x5C;
     QTest::newRow("VK_APPS") << int(Qt::Key_Menu) << 0x5D;
     QTest::newRow("VK_OEM_1 ;") << int(Qt::Key_Semicolon) << 0xBA;
@@ -86,21 +86,21 @@ void TesteTeclado::codigoVirtual_data()
     QTest::newRow("VK_OEM_6 }") << int(Qt::Key_BraceRight) << 0xDD;
     QTest::newRow("VK_OEM_7 '") << int(Qt::Key_Apostrophe) << 0xDE;
     QTest::newRow("VK_OEM_7 \"") << int(Qt::Key_QuoteDbl) << 0xDE;
-    QTest::newRow("! on the 1 key") << int(Qt::Key_Exclam) << 0x31;
-    QTest::newRow("@ on the 2 key") << int(Qt::Key_At) << 0x32;
-    QTest::newRow("# on the 3 key") << int(Qt::Key_NumberSign) << 0x33;
-    QTest::newRow("$ on the 4 key") << int(Qt::Key_Dollar) << 0x34;
-    QTest::newRow("% on the 5 key") << int(Qt::Key_Percent) << 0x35;
-    QTest::newRow("^ on the 6 key") << int(Qt::Key_AsciiCircum) << 0x36;
-    QTest::newRow("& on the 7 key") << int(Qt::Key_Ampersand) << 0x37;
-    QTest::newRow("* on the 8 key") << int(Qt::Key_Asterisk) << 0x38;
-    QTest::newRow("( on the 9 key") << int(Qt::Key_ParenLeft) << 0x39;
-    QTest::newRow(") on the 0 key") << int(Qt::Key_ParenRight) << 0x30;
-    QTest::newRow("no code: Ç") << int(Qt::Key_Ccedilla) << 0;
-    QTest::newRow("no code: F25") << int(Qt::Key_F25) << 0;
-    QTest::newRow("no code: volume") << int(Qt::Key_VolumeUp) << 0;
-    QTest::newRow("no code: unknown") << int(Qt::Key_unknown) << 0;
-    QTest::newRow("no code: 0") << 0 << 0;
+    QTest::newRow("! na tecla 1") << int(Qt::Key_Exclam) << 0x31;
+    QTest::newRow("@ na tecla 2") << int(Qt::Key_At) << 0x32;
+    QTest::newRow("# na tecla 3") << int(Qt::Key_NumberSign) << 0x33;
+    QTest::newRow("$ na tecla 4") << int(Qt::Key_Dollar) << 0x34;
+    QTest::newRow("% na tecla 5") << int(Qt::Key_Percent) << 0x35;
+    QTest::newRow("^ na tecla 6") << int(Qt::Key_AsciiCircum) << 0x36;
+    QTest::newRow("& na tecla 7") << int(Qt::Key_Ampersand) << 0x37;
+    QTest::newRow("* na tecla 8") << int(Qt::Key_Asterisk) << 0x38;
+    QTest::newRow("( na tecla 9") << int(Qt::Key_ParenLeft) << 0x39;
+    QTest::newRow(") na tecla 0") << int(Qt::Key_ParenRight) << 0x30;
+    QTest::newRow("sem código: Ç") << int(Qt::Key_Ccedilla) << 0;
+    QTest::newRow("sem código: F25") << int(Qt::Key_F25) << 0;
+    QTest::newRow("sem código: volume") << int(Qt::Key_VolumeUp) << 0;
+    QTest::newRow("sem código: desconhecida") << int(Qt::Key_unknown) << 0;
+    QTest::newRow("sem código: 0") << 0 << 0;
 }
 
 void TesteTeclado::codigoVirtual()
@@ -205,30 +205,32 @@ void TesteTeclado::repeticao_data()
     // station.
     QTest::addColumn<QStringList>("eventos");
     QTest::addColumn<int>("soltas");
-    QTest::newRow("one tap") << QStringList { "P0", "R40" } << 1;
-    QTest::newRow("held key repeats")
+    QTest::newRow("um toque") << QStringList { "P0", "R40" } << 1;
+    QTest::newRow("tecla segurada repete")
         << QStringList { "P0", "r660", "p660", "r700", "p700", "r740", "p740", "R760" } << 1;
-    QTest::newRow("scanner burst of the same digit")
+    QTest::newRow("rajada do leitor do mesmo dígito")
         << QStringList { "P0", "r1", "p1", "r2", "p2", "R3" } << 3;
-    QTest::newRow("burst, then held") << QStringList { "P0", "r1", "p1", "r700", "p700", "R720" } << 2;
-    QTest::newRow("release without a press") << QStringList { "R40" } << 0;
-    QTest::newRow("repeated release without a press") << QStringList { "r700" } << 0;
-    QTest::newRow("one press, two releases") << QStringList { "P0", "R40", "R80" } << 1;
-    QTest::newRow("keyboard lost before the release") << QStringList { "P0", "F", "R40" } << 0;
-    QTest::newRow("keyboard lost, then a new press") << QStringList { "P0", "F", "P50", "R90" } << 1;
-    QTest::newRow("keyboard lost while held") << QStringList { "P0", "r660", "p660", "F", "R700" } << 0;
+    QTest::newRow("rajada, depois segurada") << QStringList { "P0", "r1", "p1", "r700", "p700", "R720" } << 2;
+    QTest::newRow("soltura sem aperto") << QStringList { "R40" } << 0;
+    QTest::newRow("soltura repetida sem aperto") << QStringList { "r700" } << 0;
+    QTest::newRow("um aperto, duas solturas") << QStringList { "P0", "R40", "R80" } << 1;
+    QTest::newRow("teclado perdido antes da soltura") << QStringList { "P0", "F", "R40" } << 0;
+    QTest::newRow("teclado perdido, depois novo aperto") << QStringList { "P0", "F", "P50", "R90" } << 1;
+    QTest::newRow("teclado perdido com a tecla segurada")
+        << QStringList { "P0", "r660", "p660", "F", "R700" } << 0;
     // Qt under X leaves some of a held key's repeats unflagged when the press is not yet queued.
-    QTest::newRow("held key, a repeat's release unflagged")
+    QTest::newRow("tecla segurada, soltura de repetição sem a marca")
         << QStringList { "P0", "r660", "p660", "R700", "p700", "r740", "p740", "R760" } << 1;
-    QTest::newRow("held key, a whole repeat unflagged")
+    QTest::newRow("tecla segurada, repetição inteira sem a marca")
         << QStringList { "P0", "r660", "p660", "R700", "P700", "R740", "P740", "R780" } << 1;
-    QTest::newRow("held key, first repeat unflagged")
+    QTest::newRow("tecla segurada, primeira repetição sem a marca")
         << QStringList { "P0", "R660", "P660", "r700", "p700", "R720" } << 1;
     // X with detectable repeat: presses only, until the key is let go.
-    QTest::newRow("held key, presses without releases") << QStringList { "P0", "P660", "P700", "R760" } << 1;
-    QTest::newRow("held, let go, pressed again by hand")
+    QTest::newRow("tecla segurada, apertos sem solturas")
+        << QStringList { "P0", "P660", "P700", "R760" } << 1;
+    QTest::newRow("segurada, solta, apertada de novo à mão")
         << QStringList { "P0", "r660", "p660", "R700", "P820", "R900" } << 2;
-    QTest::newRow("long press, then a burst")
+    QTest::newRow("aperto longo, depois uma rajada")
         << QStringList { "P0", "R300", "P400", "r401", "p401", "R402" } << 3;
 }
 

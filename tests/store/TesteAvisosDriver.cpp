@@ -8,11 +8,11 @@ class TesteAvisosDriver : public QObject {
     Q_OBJECT
 
 private slots:
-    void AvisoDoDriverSql_data();
-    void AvisoDoDriverSql();
+    void avisoDoDriverSql_data();
+    void avisoDoDriverSql();
 };
 
-void TesteAvisosDriver::AvisoDoDriverSql_data()
+void TesteAvisosDriver::avisoDoDriverSql_data()
 {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<QByteArray>("categoria");
@@ -39,7 +39,7 @@ void TesteAvisosDriver::AvisoDoDriverSql_data()
     QTest::newRow("sem categoria") << int(QtWarningMsg) << QByteArray() << u"Texto \"QODBC\""_s << false;
 }
 
-void TesteAvisosDriver::AvisoDoDriverSql()
+void TesteAvisosDriver::avisoDoDriverSql()
 {
     QFETCH(int, tipo);
     QFETCH(QByteArray, categoria);

@@ -60,21 +60,21 @@ class TesteConexao : public QObject {
     Q_OBJECT
 
 private slots:
-    void TextoConexao_data();
-    void TextoConexao();
-    void DefinirTextoConexao_data();
-    void DefinirTextoConexao();
-    void ListaParametros_primeiraLinhaSemCaixa();
-    void Abrir_falhasAntesDoDriver_data();
-    void Abrir_falhasAntesDoDriver();
-    void Abrir_sqliteSomenteLeitura();
-    void Abrir_freeTdsPortaFechada();
-    void Abrir_freeTdsRecebeOsValoresIntactos();
-    void Abrir_driverRegistrado();
-    void Destrutor_removeConexao();
+    void textoConexao_data();
+    void textoConexao();
+    void definirTextoConexao_data();
+    void definirTextoConexao();
+    void listaParametrosPrimeiraLinhaSemCaixa();
+    void abrirFalhasAntesDoDriver_data();
+    void abrirFalhasAntesDoDriver();
+    void abrirSqliteSomenteLeitura();
+    void abrirFreeTdsPortaFechada();
+    void abrirFreeTdsRecebeOsValoresIntactos();
+    void abrirDriverRegistrado();
+    void destrutorRemoveConexao();
 };
 
-void TesteConexao::TextoConexao_data()
+void TesteConexao::textoConexao_data()
 {
     QTest::addColumn<bool>("servidor");
     QTest::addColumn<bool>("banco");
@@ -107,7 +107,7 @@ void TesteConexao::TextoConexao_data()
     QTest::newRow("nada, windows") << false << false << false << false << true << QString();
 }
 
-void TesteConexao::TextoConexao()
+void TesteConexao::textoConexao()
 {
     QFETCH(bool, servidor);
     QFETCH(bool, banco);
@@ -121,7 +121,7 @@ void TesteConexao::TextoConexao()
     QCOMPARE(texto, esperado);
 }
 
-void TesteConexao::DefinirTextoConexao_data()
+void TesteConexao::definirTextoConexao_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QByteArray>("conexoesIni");
@@ -148,7 +148,7 @@ void TesteConexao::DefinirTextoConexao_data()
     QTest::newRow("vazio") << QString() << definicoes << ComAcrescimos({});
 }
 
-void TesteConexao::DefinirTextoConexao()
+void TesteConexao::definirTextoConexao()
 {
     QFETCH(QString, texto);
     QFETCH(QByteArray, conexoesIni);
@@ -166,7 +166,7 @@ void TesteConexao::DefinirTextoConexao()
     QCOMPARE(conexao.Params().Linhas(), linhas);
 }
 
-void TesteConexao::ListaParametros_primeiraLinhaSemCaixa()
+void TesteConexao::listaParametrosPrimeiraLinhaSemCaixa()
 {
     ListaParametros parametros;
     for (const QString& linha : { u"driverid=SQLite"_s, u"Server=a=b"_s, u"DriverID=MSSQL"_s, u"Vazio="_s })
@@ -179,7 +179,7 @@ void TesteConexao::ListaParametros_primeiraLinhaSemCaixa()
     QVERIFY(parametros.Valor(u"Port"_s).isEmpty());
 }
 
-void TesteConexao::Abrir_falhasAntesDoDriver_data()
+void TesteConexao::abrirFalhasAntesDoDriver_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QStringList>("linhas");
@@ -206,7 +206,7 @@ void TesteConexao::Abrir_falhasAntesDoDriver_data()
         << u"LoginTimeout inválido: \"15s\""_s;
 }
 
-void TesteConexao::Abrir_falhasAntesDoDriver()
+void TesteConexao::abrirFalhasAntesDoDriver()
 {
     QFETCH(QString, texto);
     QFETCH(QStringList, linhas);
@@ -224,7 +224,7 @@ void TesteConexao::Abrir_falhasAntesDoDriver()
     QVERIFY(!QFile::exists(u"/nao/ha/loja.db"_s));
 }
 
-void TesteConexao::Abrir_sqliteSomenteLeitura()
+void TesteConexao::abrirSqliteSomenteLeitura()
 {
     LojaTeste loja;
     loja.InserirUsuario(u"x"_s, 1);
@@ -243,7 +243,7 @@ void TesteConexao::Abrir_sqliteSomenteLeitura()
 }
 
 // A real attempt through FreeTDS: the port is closed, so the driver answers at once.
-void TesteConexao::Abrir_freeTdsPortaFechada()
+void TesteConexao::abrirFreeTdsPortaFechada()
 {
     const QString senha = u"Segredo-Unico-7391"_s;
     ConexaoBanco conexao { QString() };
@@ -256,7 +256,7 @@ void TesteConexao::Abrir_freeTdsPortaFechada()
 }
 
 // What FreeTDS puts into its login, read back by the stand-in, which refuses it: the password differs.
-void TesteConexao::Abrir_freeTdsRecebeOsValoresIntactos()
+void TesteConexao::abrirFreeTdsRecebeOsValoresIntactos()
 {
     const QString senha = u"Se}nh;a={x}'ç é"_s;
     ServidorTds servidor;
@@ -282,7 +282,7 @@ void TesteConexao::Abrir_freeTdsRecebeOsValoresIntactos()
 
 // A registered driver's text goes to QODBC as it comes; its query time-out is not split as FreeTDS's is,
 // even when the text names FreeTDS.
-void TesteConexao::Abrir_driverRegistrado()
+void TesteConexao::abrirDriverRegistrado()
 {
     // Shared: the registration outlives this test.
     const auto recebidas = std::make_shared<QStringList>();
@@ -304,7 +304,7 @@ void TesteConexao::Abrir_driverRegistrado()
     QCOMPARE(conexao.TempoConsulta(), 4u);
 }
 
-void TesteConexao::Destrutor_removeConexao()
+void TesteConexao::destrutorRemoveConexao()
 {
     LojaTeste loja;
     const QStringList antes = QSqlDatabase::connectionNames();

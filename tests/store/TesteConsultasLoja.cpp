@@ -50,16 +50,16 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
-    void ConsultarProduto_data();
-    void ConsultarProduto();
-    void ConsultarNivelUsuario_data();
-    void ConsultarNivelUsuario();
-    void ConsultarNivelUsuario_tiposDoNivel_data();
-    void ConsultarNivelUsuario_tiposDoNivel();
-    void ConsultarLogotipo_data();
-    void ConsultarLogotipo();
-    void Consulta_mesmaConsultaVariasVezes();
-    void Consulta_erroDoBanco();
+    void consultarProduto_data();
+    void consultarProduto();
+    void consultarNivelUsuario_data();
+    void consultarNivelUsuario();
+    void consultarNivelUsuarioTiposDoNivel_data();
+    void consultarNivelUsuarioTiposDoNivel();
+    void consultarLogotipo_data();
+    void consultarLogotipo();
+    void consultaMesmaConsultaVariasVezes();
+    void consultaErroDoBanco();
 
 private:
     std::unique_ptr<BancoLojaTeste> m_Banco;
@@ -118,7 +118,7 @@ void TesteConsultasLoja::cleanupTestCase()
     m_Banco.reset();
 }
 
-void TesteConsultasLoja::ConsultarProduto_data()
+void TesteConsultasLoja::consultarProduto_data()
 {
     QTest::addColumn<QString>("codigo");
     QTest::addColumn<bool>("existe");
@@ -138,7 +138,7 @@ void TesteConsultasLoja::ConsultarProduto_data()
     QTest::newRow("acento e aspa") << u"D'ÁGUA"_s << true << u"Pão d'água"_s << Q_INT64_C(1);
 }
 
-void TesteConsultasLoja::ConsultarProduto()
+void TesteConsultasLoja::consultarProduto()
 {
     QFETCH(QString, codigo);
     QFETCH(bool, existe);
@@ -161,7 +161,7 @@ void TesteConsultasLoja::ConsultarProduto()
     QVERIFY(!m_Est1->TemLinha());
 }
 
-void TesteConsultasLoja::ConsultarNivelUsuario_data()
+void TesteConsultasLoja::consultarNivelUsuario_data()
 {
     QTest::addColumn<QString>("senha");
     QTest::addColumn<std::optional<int>>("nivel");
@@ -175,7 +175,7 @@ void TesteConsultasLoja::ConsultarNivelUsuario_data()
     QTest::newRow("negativo") << u"negativo"_s << std::optional<int>(-1);
 }
 
-void TesteConsultasLoja::ConsultarNivelUsuario()
+void TesteConsultasLoja::consultarNivelUsuario()
 {
     QFETCH(QString, senha);
     QFETCH(std::optional<int>, nivel);
@@ -189,7 +189,7 @@ void TesteConsultasLoja::ConsultarNivelUsuario()
     QCOMPARE(::ConsultarNivelUsuario(*m_Tmp, senha), nivel);
 }
 
-void TesteConsultasLoja::ConsultarNivelUsuario_tiposDoNivel_data()
+void TesteConsultasLoja::consultarNivelUsuarioTiposDoNivel_data()
 {
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QVariant>("valor");
@@ -202,7 +202,7 @@ void TesteConsultasLoja::ConsultarNivelUsuario_tiposDoNivel_data()
     QTest::newRow("além de int") << u"bigint"_s << QVariant(Q_INT64_C(3000000000)) << std::optional<int>();
 }
 
-void TesteConsultasLoja::ConsultarNivelUsuario_tiposDoNivel()
+void TesteConsultasLoja::consultarNivelUsuarioTiposDoNivel()
 {
     QFETCH(QString, tipo);
     QFETCH(QVariant, valor);
@@ -223,7 +223,7 @@ void TesteConsultasLoja::ConsultarNivelUsuario_tiposDoNivel()
     }
 }
 
-void TesteConsultasLoja::ConsultarLogotipo_data()
+void TesteConsultasLoja::consultarLogotipo_data()
 {
     QTest::addColumn<QStringList>("idents");
     QTest::addColumn<QVariantList>("imagens");
@@ -247,7 +247,7 @@ void TesteConsultasLoja::ConsultarLogotipo_data()
                                       << std::optional<QByteArray>(QByteArray("um"));
 }
 
-void TesteConsultasLoja::ConsultarLogotipo()
+void TesteConsultasLoja::consultarLogotipo()
 {
     QFETCH(QStringList, idents);
     QFETCH(QVariantList, imagens);
@@ -259,7 +259,7 @@ void TesteConsultasLoja::ConsultarLogotipo()
 }
 
 // qryTmp serves the access check and the logo in turn; each must get its own statement.
-void TesteConsultasLoja::Consulta_mesmaConsultaVariasVezes()
+void TesteConsultasLoja::consultaMesmaConsultaVariasVezes()
 {
     m_Banco->InserirUsuario(u"gerente123"_s, 3);
     m_Banco->InserirArquivo(u"LOGOTIPO"_s, QByteArray("img"));
@@ -277,7 +277,7 @@ void TesteConsultasLoja::Consulta_mesmaConsultaVariasVezes()
     QVERIFY_THROWS_EXCEPTION(ErroAplicacao, m_Tmp->Campo(2));
 }
 
-void TesteConsultasLoja::Consulta_erroDoBanco()
+void TesteConsultasLoja::consultaErroDoBanco()
 {
     try {
         m_Tmp->Abrir(
@@ -305,11 +305,11 @@ protected:
     std::unique_ptr<BancoLojaTeste> CriarBanco() override { return std::make_unique<LojaTeste>(); }
 
 private slots:
-    void ConsultarProduto_tiposDoSqlite_data();
-    void ConsultarProduto_tiposDoSqlite();
+    void consultarProdutoTiposDoSqlite_data();
+    void consultarProdutoTiposDoSqlite();
 };
 
-void TesteConsultasSqlite::ConsultarProduto_tiposDoSqlite_data()
+void TesteConsultasSqlite::consultarProdutoTiposDoSqlite_data()
 {
     QTest::addColumn<QVariant>("guardado");
     QTest::addColumn<std::optional<qint64>>("preco"); // none: the value is refused
@@ -323,7 +323,7 @@ void TesteConsultasSqlite::ConsultarProduto_tiposDoSqlite_data()
     QTest::newRow("texto") << QVariant(u"abc"_s) << std::optional<qint64>();
 }
 
-void TesteConsultasSqlite::ConsultarProduto_tiposDoSqlite()
+void TesteConsultasSqlite::consultarProdutoTiposDoSqlite()
 {
     QFETCH(QVariant, guardado);
     QFETCH(std::optional<qint64>, preco);

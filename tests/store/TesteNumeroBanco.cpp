@@ -11,19 +11,19 @@ class TesteNumeroBanco : public QObject {
     Q_OBJECT
 
 private slots:
-    void DecimilesimosDeTexto_data();
-    void DecimilesimosDeTexto();
-    void DecimilesimosDeTexto_invalido_data();
-    void DecimilesimosDeTexto_invalido();
-    void PrecoDoBanco_data();
-    void PrecoDoBanco();
-    void NivelDoBanco_data();
-    void NivelDoBanco();
-    void ValoresRecusados_data();
-    void ValoresRecusados();
+    void decimilesimosDeTexto_data();
+    void decimilesimosDeTexto();
+    void decimilesimosDeTextoInvalido_data();
+    void decimilesimosDeTextoInvalido();
+    void precoDoBanco_data();
+    void precoDoBanco();
+    void nivelDoBanco_data();
+    void nivelDoBanco();
+    void valoresRecusados_data();
+    void valoresRecusados();
 };
 
-void TesteNumeroBanco::DecimilesimosDeTexto_data()
+void TesteNumeroBanco::decimilesimosDeTexto_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<qint64>("esperado");
@@ -56,14 +56,14 @@ void TesteNumeroBanco::DecimilesimosDeTexto_data()
     QTest::newRow("menor") << u"-922337203685477.5807"_s << -maior;
 }
 
-void TesteNumeroBanco::DecimilesimosDeTexto()
+void TesteNumeroBanco::decimilesimosDeTexto()
 {
     QFETCH(QString, texto);
     QFETCH(qint64, esperado);
     QCOMPARE(::DecimilesimosDeTexto(texto), esperado);
 }
 
-void TesteNumeroBanco::DecimilesimosDeTexto_invalido_data()
+void TesteNumeroBanco::decimilesimosDeTextoInvalido_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("mensagem");
@@ -81,7 +81,7 @@ void TesteNumeroBanco::DecimilesimosDeTexto_invalido_data()
     }
 }
 
-void TesteNumeroBanco::DecimilesimosDeTexto_invalido()
+void TesteNumeroBanco::decimilesimosDeTextoInvalido()
 {
     QFETCH(QString, texto);
     QFETCH(QString, mensagem);
@@ -94,7 +94,7 @@ void TesteNumeroBanco::DecimilesimosDeTexto_invalido()
 }
 
 // The types a driver may hand back for the price column; SQLite alone gives only some of them.
-void TesteNumeroBanco::PrecoDoBanco_data()
+void TesteNumeroBanco::precoDoBanco_data()
 {
     QTest::addColumn<QVariant>("valor");
     QTest::addColumn<qint64>("esperado");
@@ -109,14 +109,14 @@ void TesteNumeroBanco::PrecoDoBanco_data()
     QTest::newRow("double no meio, para o par") << QVariant(0.00025) << Q_INT64_C(2);
 }
 
-void TesteNumeroBanco::PrecoDoBanco()
+void TesteNumeroBanco::precoDoBanco()
 {
     QFETCH(QVariant, valor);
     QFETCH(qint64, esperado);
     QCOMPARE(::PrecoDoBanco(valor), esperado);
 }
 
-void TesteNumeroBanco::NivelDoBanco_data()
+void TesteNumeroBanco::nivelDoBanco_data()
 {
     QTest::addColumn<QVariant>("valor");
     QTest::addColumn<int>("esperado");
@@ -129,14 +129,14 @@ void TesteNumeroBanco::NivelDoBanco_data()
     QTest::newRow("maior int") << QVariant(Q_INT64_C(2147483647)) << 2147483647;
 }
 
-void TesteNumeroBanco::NivelDoBanco()
+void TesteNumeroBanco::nivelDoBanco()
 {
     QFETCH(QVariant, valor);
     QFETCH(int, esperado);
     QCOMPARE(::NivelDoBanco(valor), esperado);
 }
 
-void TesteNumeroBanco::ValoresRecusados_data()
+void TesteNumeroBanco::valoresRecusados_data()
 {
     QTest::addColumn<bool>("preco");
     QTest::addColumn<QVariant>("valor");
@@ -155,7 +155,7 @@ void TesteNumeroBanco::ValoresRecusados_data()
                                   << u"Nível de usuário inválido: \"gerente\""_s;
 }
 
-void TesteNumeroBanco::ValoresRecusados()
+void TesteNumeroBanco::valoresRecusados()
 {
     QFETCH(bool, preco);
     QFETCH(QVariant, valor);

@@ -29,12 +29,20 @@ private slots:
     void senhas();
     void idasPorLeitura_data();
     void idasPorLeitura();
+    void textos_data();
+    void textos();
     void precos_data();
     void precos();
+    void niveis_data();
+    void niveis();
     void logotipos_data();
     void logotipos();
     void quemEstaNoLogin();
     void definicaoGuardadaChegaAoDriver();
+
+private:
+    // The station's lookup of the one product, of this text and price, that the table is given.
+    std::optional<Produto> ProdutoUnico(TabelaSql produtos, const QVariant& texto, const QVariant& preco);
 };
 
 void TesteSqlServer::init()
@@ -128,22 +136,84 @@ void TesteSqlServer::idasPorLeitura()
     }
 }
 
+std::optional<Produto> TesteSqlServer::ProdutoUnico(
+    TabelaSql produtos, const QVariant& texto, const QVariant& preco)
+{
+    produtos.Linhas = { { u"1"_s, texto, preco } };
+    m_Servidor->DefinirTabela(produtos);
+    Abrir();
+    return ConsultarProduto(*m_Consulta, u"1"_s);
+}
+
+void TesteSqlServer::textos_data()
+{
+    QTest::addColumn<TipoSql>("tipo");
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("esperado");
+    const QString texto = u"PÃO FRANCÊS kg"_s;
+    QTest::newRow("varchar") << TipoSql::VarChar << 60 << QVariant(texto) << texto;
+    QTest::newRow("varchar(max)") << TipoSql::VarChar << 0 << QVariant(texto) << texto;
+    QTest::newRow("char, completado com espaços")
+        << TipoSql::Char << 20 << QVariant(texto) << u"PÃO FRANCÊS kg      "_s;
+    QTest::newRow("nvarchar") << TipoSql::NVarChar << 60 << QVariant(texto) << texto;
+    QTest::newRow("nvarchar(max)") << TipoSql::NVarChar << 0 << QVariant(texto) << texto;
+    QTest::newRow("nchar") << TipoSql::NChar << 16 << QVariant(texto) << u"PÃO FRANCÊS kg  "_s;
+    QTest::newRow("varchar, euro da página 1252") << TipoSql::VarChar << 10 << QVariant(u"€ 1"_s) << u"€ 1"_s;
+    QTest::newRow("varchar nulo") << TipoSql::VarChar << 60 << QVariant() << QString();
+    QTest::newRow("char nulo") << TipoSql::Char << 20 << QVariant() << QString();
+    QTest::newRow("nvarchar nulo") << TipoSql::NVarChar << 60 << QVariant() << QString();
+    QTest::newRow("nvarchar(max) nulo") << TipoSql::NVarChar << 0 << QVariant() << QString();
+    QTest::newRow("nchar nulo") << TipoSql::NChar << 16 << QVariant() << QString();
+}
+
+// The product's text as the suite may store it; the price beside it is read all the same.
+void TesteSqlServer::textos()
+{
+    QFETCH(TipoSql, tipo);
+    QFETCH(int, tamanho);
+    QFETCH(QVariant, valor);
+    QFETCH(QString, esperado);
+    const std::optional<Produto> produto
+        = ProdutoUnico(TabelaProdutos({ u"produto"_s, tipo, tamanho }), valor, u"1.0000"_s);
+    QVERIFY(produto);
+    QCOMPARE(produto->Texto, esperado);
+    QCOMPARE(produto->Preco, 10000);
+}
+
 void TesteSqlServer::precos_data()
 {
     QTest::addColumn<ColunaSql>("coluna");
     QTest::addColumn<QVariant>("valor");
     QTest::addColumn<qint64>("esperado");
     const QString nome = u"precovenda"_s;
+    QTest::newRow("numeric(18,4)") << ColunaSql { nome, TipoSql::Numeric, 0, 18, 4 }
+                                   << QVariant(u"1234.5678"_s) << qint64(12345678);
     QTest::newRow("numeric(10,2)") << ColunaSql { nome, TipoSql::Numeric, 0, 10, 2 }
                                    << QVariant(u"12345678.91"_s) << qint64(123456789100);
+    QTest::newRow("numeric(9,2)") << ColunaSql { nome, TipoSql::Numeric, 0, 9, 2 } << QVariant(u"12.35"_s)
+                                  << qint64(123500);
     QTest::newRow("numeric(12,3)") << ColunaSql { nome, TipoSql::Numeric, 0, 12, 3 } << QVariant(u"0.005"_s)
                                    << qint64(50);
     QTest::newRow("decimal(19,4)") << ColunaSql { nome, TipoSql::Decimal, 0, 19, 4 } << QVariant(u"-0.0001"_s)
                                    << qint64(-1);
+    QTest::newRow("decimal(28,3) negativo")
+        << ColunaSql { nome, TipoSql::Decimal, 0, 28, 3 } << QVariant(u"-7.125"_s) << qint64(-71250);
     QTest::newRow("money") << ColunaSql { nome, TipoSql::Money } << QVariant(u"19.9900"_s) << qint64(199900);
-    QTest::newRow("smallmoney") << ColunaSql { nome, TipoSql::SmallMoney } << QVariant(u"-0.5000"_s)
-                                << qint64(-5000);
+    QTest::newRow("money grande") << ColunaSql { nome, TipoSql::Money } << QVariant(u"922337203685.4775"_s)
+                                  << qint64(9223372036854775);
+    QTest::newRow("money negativo") << ColunaSql { nome, TipoSql::Money } << QVariant(u"-3.0001"_s)
+                                    << qint64(-30001);
+    QTest::newRow("smallmoney negativo")
+        << ColunaSql { nome, TipoSql::SmallMoney } << QVariant(u"-0.5000"_s) << qint64(-5000);
+    QTest::newRow("smallmoney máximo")
+        << ColunaSql { nome, TipoSql::SmallMoney } << QVariant(u"214748.3647"_s) << qint64(2147483647);
     QTest::newRow("int") << ColunaSql { nome, TipoSql::Int } << QVariant(7) << qint64(70000);
+    QTest::newRow("int negativo") << ColunaSql { nome, TipoSql::Int } << QVariant(-25) << qint64(-250000);
+    QTest::newRow("smallint") << ColunaSql { nome, TipoSql::SmallInt } << QVariant(32767)
+                              << qint64(327670000);
+    QTest::newRow("tinyint") << ColunaSql { nome, TipoSql::TinyInt } << QVariant(255) << qint64(2550000);
+    QTest::newRow("float") << ColunaSql { nome, TipoSql::Float } << QVariant(2.5) << qint64(25000);
     // Exact binary halves of a ten-thousandth: half to even.
     QTest::newRow("float metade para baixo")
         << ColunaSql { nome, TipoSql::Float } << QVariant(0.03125) << qint64(312);
@@ -151,31 +221,66 @@ void TesteSqlServer::precos_data()
         << ColunaSql { nome, TipoSql::Float } << QVariant(0.09375) << qint64(938);
     QTest::newRow("float mais próximo")
         << ColunaSql { nome, TipoSql::Float } << QVariant(0.1) << qint64(1000);
-    QTest::newRow("numeric nulo") << ColunaSql { nome, TipoSql::Numeric, 0, 10, 2 } << QVariant()
-                                  << qint64(0);
-    QTest::newRow("float nulo") << ColunaSql { nome, TipoSql::Float } << QVariant() << qint64(0);
+    QTest::newRow("numeric(10,2) nulo")
+        << ColunaSql { nome, TipoSql::Numeric, 0, 10, 2 } << QVariant() << qint64(0);
+    QTest::newRow("numeric(18,4) nulo")
+        << ColunaSql { nome, TipoSql::Numeric, 0, 18, 4 } << QVariant() << qint64(0);
     QTest::newRow("money nulo") << ColunaSql { nome, TipoSql::Money } << QVariant() << qint64(0);
+    QTest::newRow("int nulo") << ColunaSql { nome, TipoSql::Int } << QVariant() << qint64(0);
+    QTest::newRow("float nulo") << ColunaSql { nome, TipoSql::Float } << QVariant() << qint64(0);
 }
 
-// The prices as the suite may store them, through the repeated lookup's own reading.
+// The prices as the suite may store them, through the repeated lookup's own reading; the text beside
+// them is read all the same.
 void TesteSqlServer::precos()
 {
     QFETCH(ColunaSql, coluna);
     QFETCH(QVariant, valor);
     QFETCH(qint64, esperado);
-    TabelaSql produtos = TabelaProdutos({ u"produto"_s, TipoSql::VarChar, 60 }, coluna);
-    produtos.Linhas = { { u"1"_s, u"X"_s, valor } };
-    m_Servidor->DefinirTabela(produtos);
-    Abrir();
-    const std::optional<Produto> produto = ConsultarProduto(*m_Consulta, u"1"_s);
+    const std::optional<Produto> produto
+        = ProdutoUnico(TabelaProdutos({ u"produto"_s, TipoSql::VarChar, 60 }, coluna), u"ARROZ"_s, valor);
     QVERIFY(produto);
+    QCOMPARE(produto->Texto, u"ARROZ"_s);
     QCOMPARE(produto->Preco, esperado);
+}
+
+void TesteSqlServer::niveis_data()
+{
+    QTest::addColumn<ColunaSql>("senha");
+    QTest::addColumn<ColunaSql>("nivel");
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<int>("esperado");
+    const ColunaSql varchar { u"senha"_s, TipoSql::VarChar, 30 };
+    const ColunaSql nvarchar { u"senha"_s, TipoSql::NVarChar, 30 };
+    QTest::newRow("int") << varchar << ColunaSql { u"nivel"_s, TipoSql::Int } << QVariant(3) << 3;
+    QTest::newRow("smallint") << varchar << ColunaSql { u"nivel"_s, TipoSql::SmallInt } << QVariant(-2) << -2;
+    QTest::newRow("tinyint") << nvarchar << ColunaSql { u"nivel"_s, TipoSql::TinyInt } << QVariant(200)
+                             << 200;
+    QTest::newRow("numeric(5,0)") << varchar << ColunaSql { u"nivel"_s, TipoSql::Numeric, 0, 5, 0 }
+                                  << QVariant(u"7"_s) << 7;
+    QTest::newRow("nulo") << nvarchar << ColunaSql { u"nivel"_s, TipoSql::Int } << QVariant() << 0;
+}
+
+// The user's level as the suite may store it; a name that is not there has none.
+void TesteSqlServer::niveis()
+{
+    QFETCH(ColunaSql, senha);
+    QFETCH(ColunaSql, nivel);
+    QFETCH(QVariant, valor);
+    QFETCH(int, esperado);
+    TabelaSql usuarios = TabelaUsuarios(senha, nivel);
+    usuarios.Linhas = { { u"gerente"_s, valor }, { u"outro"_s, 9 } };
+    m_Servidor->DefinirTabela(usuarios);
+    Abrir();
+    QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"gerente"_s), std::optional<int>(esperado));
+    m_Consulta->Fechar();
+    QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"ninguem"_s), std::nullopt);
 }
 
 void TesteSqlServer::logotipos_data()
 {
     QTest::addColumn<ColunaSql>("coluna");
-    QTest::addColumn<QByteArray>("imagem");
+    QTest::addColumn<QVariant>("imagem");
     QByteArray pequena;
     for (int i = 0; i < 256; ++i)
         pequena.append(char(i));
@@ -183,25 +288,31 @@ void TesteSqlServer::logotipos_data()
     QByteArray grande;
     for (int i = 0; i < 300 * 1024; ++i)
         grande.append(char((i * 7 + i / 251) & 0xFF));
-    QTest::newRow("varbinary(8000)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 8000 } << pequena;
-    QTest::newRow("varbinary(max)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << pequena;
-    QTest::newRow("image") << ColunaSql { u"imagem"_s, TipoSql::Image } << pequena;
-    QTest::newRow("varbinary(max) 300 KB") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << grande;
-    QTest::newRow("image 300 KB") << ColunaSql { u"imagem"_s, TipoSql::Image } << grande;
+    QTest::newRow("varbinary(8000)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 8000 }
+                                     << QVariant(pequena);
+    QTest::newRow("varbinary(max)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << QVariant(pequena);
+    QTest::newRow("image") << ColunaSql { u"imagem"_s, TipoSql::Image } << QVariant(pequena);
+    QTest::newRow("varbinary(max) 300 KB")
+        << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << QVariant(grande);
+    QTest::newRow("image 300 KB") << ColunaSql { u"imagem"_s, TipoSql::Image } << QVariant(grande);
+    QTest::newRow("varbinary(max) nulo") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << QVariant();
+    QTest::newRow("image nulo") << ColunaSql { u"imagem"_s, TipoSql::Image } << QVariant();
 }
 
+// A stored null is an empty image, not a missing one.
 void TesteSqlServer::logotipos()
 {
     QFETCH(ColunaSql, coluna);
-    QFETCH(QByteArray, imagem);
+    QFETCH(QVariant, imagem);
     TabelaSql arquivos = TabelaArquivos(coluna);
     arquivos.Linhas = { { u"Logotipo"_s, imagem } };
     m_Servidor->DefinirTabela(arquivos);
     Abrir();
     const std::optional<QByteArray> lida = ConsultarLogotipo(*m_Consulta);
     QVERIFY(lida);
-    QCOMPARE(lida->size(), imagem.size());
-    QVERIFY(*lida == imagem);
+    const QByteArray esperada = imagem.toByteArray();
+    QCOMPARE(lida->size(), esperada.size());
+    QVERIFY(*lida == esperada);
 }
 
 void TesteSqlServer::quemEstaNoLogin()

@@ -24,21 +24,21 @@ class TesteStringOdbc : public QObject {
     Q_OBJECT
 
 private slots:
-    void StringOdbcSqlServer_data();
-    void StringOdbcSqlServer();
-    void StringOdbcSqlServer_recusas_data();
-    void StringOdbcSqlServer_recusas();
-    void StringOdbcSqlServer_driverPadrao_data();
-    void StringOdbcSqlServer_driverPadrao();
-    void EscolherDriverSqlServer_data();
-    void EscolherDriverSqlServer();
-    void DriverSqlServerPadrao();
-    void OpcoesOdbc_data();
-    void OpcoesOdbc();
-    void SegundosOdbc_data();
-    void SegundosOdbc();
-    void SegundosPorEsperaOdbc_data();
-    void SegundosPorEsperaOdbc();
+    void stringOdbcSqlServer_data();
+    void stringOdbcSqlServer();
+    void stringOdbcSqlServerRecusas_data();
+    void stringOdbcSqlServerRecusas();
+    void stringOdbcSqlServerDriverPadrao_data();
+    void stringOdbcSqlServerDriverPadrao();
+    void escolherDriverSqlServer_data();
+    void escolherDriverSqlServer();
+    void driverSqlServerPadrao();
+    void opcoesOdbc_data();
+    void opcoesOdbc();
+    void segundosOdbc_data();
+    void segundosOdbc();
+    void segundosPorEsperaOdbc_data();
+    void segundosPorEsperaOdbc();
 };
 
 namespace {
@@ -56,7 +56,7 @@ QString DoFreeTds()
 
 } // namespace
 
-void TesteStringOdbc::StringOdbcSqlServer_data()
+void TesteStringOdbc::stringOdbcSqlServer_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<QString>("esperada");
@@ -109,7 +109,7 @@ void TesteStringOdbc::StringOdbcSqlServer_data()
     } << u"DRIVER={ODBC Driver 18 for SQL Server};Server={srv};"_s + Identidade();
 }
 
-void TesteStringOdbc::StringOdbcSqlServer()
+void TesteStringOdbc::stringOdbcSqlServer()
 {
     QFETCH(QStringList, linhas);
     QFETCH(QString, esperada);
@@ -117,7 +117,7 @@ void TesteStringOdbc::StringOdbcSqlServer()
     QCOMPARE(::StringOdbcSqlServer(Parametros(linhas), u"FreeTDS"_s), esperada);
 }
 
-void TesteStringOdbc::StringOdbcSqlServer_recusas_data()
+void TesteStringOdbc::stringOdbcSqlServerRecusas_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<QString>("mensagem");
@@ -146,7 +146,7 @@ void TesteStringOdbc::StringOdbcSqlServer_recusas_data()
             << u"TDS_Version inválida: \""_s + versao + u"\" (use de 7.0 a 7.4)"_s;
 }
 
-void TesteStringOdbc::StringOdbcSqlServer_recusas()
+void TesteStringOdbc::stringOdbcSqlServerRecusas()
 {
     QFETCH(QStringList, linhas);
     QFETCH(QString, mensagem);
@@ -160,7 +160,7 @@ void TesteStringOdbc::StringOdbcSqlServer_recusas()
 
 // Without ODBCDriver the station's default driver decides the keywords: Microsoft's drivers get no
 // FreeTDS-only attributes.
-void TesteStringOdbc::StringOdbcSqlServer_driverPadrao_data()
+void TesteStringOdbc::stringOdbcSqlServerDriverPadrao_data()
 {
     QTest::addColumn<QString>("padrao");
     QTest::addColumn<QStringList>("linhas");
@@ -173,7 +173,7 @@ void TesteStringOdbc::StringOdbcSqlServer_driverPadrao_data()
         << u"DRIVER={ODBC Driver 18 for SQL Server};Server={srv\\SQLEXPRESS};Database={loja};UID={sa};"
            "PWD={x}};y};"_s
             + Identidade() + u"Encrypt={yes};TrustServerCertificate={yes};"_s;
-    QTest::newRow("SQL Server, Windows authentication")
+    QTest::newRow("SQL Server, autenticação do Windows")
         << u"SQL Server"_s << QStringList { u"Server=srv,1444"_s, u"Database=loja"_s, u"OSAuthent=Yes"_s }
         << u"DRIVER={SQL Server};Server={srv,1444};Database={loja};Trusted_Connection={Yes};"_s
             + Identidade();
@@ -185,7 +185,7 @@ void TesteStringOdbc::StringOdbcSqlServer_driverPadrao_data()
         << u"DRIVER={FreeTDS};Server={srv};TDS_Version={7.4};"_s + DoFreeTds();
 }
 
-void TesteStringOdbc::StringOdbcSqlServer_driverPadrao()
+void TesteStringOdbc::stringOdbcSqlServerDriverPadrao()
 {
     QFETCH(QString, padrao);
     QFETCH(QStringList, linhas);
@@ -193,7 +193,7 @@ void TesteStringOdbc::StringOdbcSqlServer_driverPadrao()
     QCOMPARE(::StringOdbcSqlServer(Parametros(linhas), padrao), esperada);
 }
 
-void TesteStringOdbc::EscolherDriverSqlServer_data()
+void TesteStringOdbc::escolherDriverSqlServer_data()
 {
     QTest::addColumn<QStringList>("instalados");
     QTest::addColumn<QString>("escolhido");
@@ -214,7 +214,7 @@ void TesteStringOdbc::EscolherDriverSqlServer_data()
     QTest::newRow("lista vazia") << QStringList() << u"SQL Server"_s;
 }
 
-void TesteStringOdbc::EscolherDriverSqlServer()
+void TesteStringOdbc::escolherDriverSqlServer()
 {
     QFETCH(QStringList, instalados);
     QTEST(::EscolherDriverSqlServer(instalados), "escolhido");
@@ -222,7 +222,7 @@ void TesteStringOdbc::EscolherDriverSqlServer()
 
 // The driver manager's own list: FreeTDS is installed on the test machines (under Wine too, whose ODBC
 // layer hands over to the host's unixODBC), none of Microsoft's drivers is.
-void TesteStringOdbc::DriverSqlServerPadrao()
+void TesteStringOdbc::driverSqlServerPadrao()
 {
     QVERIFY2(
         DriversOdbcInstalados().contains(u"FreeTDS"_s), qPrintable(DriversOdbcInstalados().join(u", "_s)));
@@ -235,7 +235,7 @@ void TesteStringOdbc::DriverSqlServerPadrao()
 #endif
 }
 
-void TesteStringOdbc::OpcoesOdbc_data()
+void TesteStringOdbc::opcoesOdbc_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<QString>("esperadas");
@@ -253,7 +253,7 @@ void TesteStringOdbc::OpcoesOdbc_data()
             << QStringList { u"LoginTimeout="_s + invalido } << QString();
 }
 
-void TesteStringOdbc::OpcoesOdbc()
+void TesteStringOdbc::opcoesOdbc()
 {
     QFETCH(QStringList, linhas);
     QFETCH(QString, esperadas);
@@ -263,7 +263,7 @@ void TesteStringOdbc::OpcoesOdbc()
         QCOMPARE(::OpcoesOdbc(Parametros(linhas)), esperadas);
 }
 
-void TesteStringOdbc::SegundosOdbc_data()
+void TesteStringOdbc::segundosOdbc_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<uint>("segundos");
@@ -280,7 +280,7 @@ void TesteStringOdbc::SegundosOdbc_data()
                               << u"QueryTimeout inválido: \"-1\""_s;
 }
 
-void TesteStringOdbc::SegundosOdbc()
+void TesteStringOdbc::segundosOdbc()
 {
     QFETCH(QStringList, linhas);
     QFETCH(uint, segundos);
@@ -293,7 +293,7 @@ void TesteStringOdbc::SegundosOdbc()
     }
 }
 
-void TesteStringOdbc::SegundosPorEsperaOdbc_data()
+void TesteStringOdbc::segundosPorEsperaOdbc_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<uint>("segundos");
@@ -308,7 +308,7 @@ void TesteStringOdbc::SegundosPorEsperaOdbc_data()
         << QStringList { u"QueryTimeout=15"_s, u"ODBCDriver=ODBC Driver 18 for SQL Server"_s } << 15u;
 }
 
-void TesteStringOdbc::SegundosPorEsperaOdbc()
+void TesteStringOdbc::segundosPorEsperaOdbc()
 {
     QFETCH(QStringList, linhas);
     QTEST(::SegundosPorEsperaOdbc(Parametros(linhas)), "segundos");

@@ -8,14 +8,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-Q_DECLARE_METATYPE(TipoSql)
 
 namespace {
 
@@ -57,27 +54,19 @@ private slots:
     void init();
     void cleanup();
 
-    void ConsultarProduto_pelaConexaoDaEstacao();
-    void Login_recusado_data();
-    void Login_recusado();
-    void Login_registraOsCampos();
-    void LoginAntigo_senhaEmClaroRegistrada();
-    void Texto_tiposDeColuna_data();
-    void Texto_tiposDeColuna();
-    void Preco_tiposDeColuna_data();
-    void Preco_tiposDeColuna();
-    void Nivel_tiposDeColuna_data();
-    void Nivel_tiposDeColuna();
-    void Logotipo_tiposDeColuna_data();
-    void Logotipo_tiposDeColuna();
-    void Pedidos_parametrosETiposDeclarados();
-    void Erro_tabelaDesconhecida();
-    void Silencio_data();
-    void Silencio();
-    void Estagnar_soAConsultaDaTabela();
-    void Derrubar_proximaConsultaFalhaENovaConexaoFunciona();
-    void Recusar_eVoltarNaMesmaPorta();
-    void Atrasar_cadaResposta();
+    void consultarProdutoPelaConexaoDaEstacao();
+    void loginRecusado_data();
+    void loginRecusado();
+    void loginRegistraOsCampos();
+    void loginAntigoSenhaEmClaroRegistrada();
+    void pedidosParametrosETiposDeclarados();
+    void erroTabelaDesconhecida();
+    void silencio_data();
+    void silencio();
+    void estagnarSoAConsultaDaTabela();
+    void derrubarProximaConsultaFalhaENovaConexaoFunciona();
+    void recusarEVoltarNaMesmaPorta();
+    void atrasarCadaResposta();
 
 private:
     std::optional<Produto> Consultar(const QString& codigo);
@@ -100,7 +89,7 @@ std::optional<Produto> TesteServidorTds::Consultar(const QString& codigo)
     return produto;
 }
 
-void TesteServidorTds::ConsultarProduto_pelaConexaoDaEstacao()
+void TesteServidorTds::consultarProdutoPelaConexaoDaEstacao()
 {
     TabelaSql produtos = TabelaProdutos();
     produtos.Linhas
@@ -115,7 +104,7 @@ void TesteServidorTds::ConsultarProduto_pelaConexaoDaEstacao()
     QCOMPARE(m_Servidor->Conexoes().size(), 1);
 }
 
-void TesteServidorTds::Login_recusado_data()
+void TesteServidorTds::loginRecusado_data()
 {
     QTest::addColumn<QString>("usuario");
     QTest::addColumn<QString>("senha");
@@ -129,7 +118,7 @@ void TesteServidorTds::Login_recusado_data()
                                         << u"Cannot open database \"matriz\" requested by the login."_s;
 }
 
-void TesteServidorTds::Login_recusado()
+void TesteServidorTds::loginRecusado()
 {
     QFETCH(QString, usuario);
     QFETCH(QString, senha);
@@ -149,7 +138,7 @@ void TesteServidorTds::Login_recusado()
     }
 }
 
-void TesteServidorTds::Login_registraOsCampos()
+void TesteServidorTds::loginRegistraOsCampos()
 {
     m_Servidor->DefinirTabela(TabelaProdutos());
     Abrir();
@@ -168,7 +157,7 @@ void TesteServidorTds::Login_registraOsCampos()
 }
 
 // FreeTDS's old protocol sends the password as plain bytes: the record must show it.
-void TesteServidorTds::LoginAntigo_senhaEmClaroRegistrada()
+void TesteServidorTds::loginAntigoSenhaEmClaroRegistrada()
 {
     ConexaoDireta direta(*m_Servidor, u"SenhaVisivel42"_s, u"5.0"_s);
     QVERIFY(!direta.Banco().open());
@@ -182,154 +171,7 @@ void TesteServidorTds::LoginAntigo_senhaEmClaroRegistrada()
     QVERIFY(m_Servidor->RecebeuEmClaro(u"SenhaVisivel42"_s));
 }
 
-void TesteServidorTds::Texto_tiposDeColuna_data()
-{
-    QTest::addColumn<TipoSql>("tipo");
-    QTest::addColumn<int>("tamanho");
-    QTest::addColumn<QVariant>("valor");
-    QTest::addColumn<QString>("esperado");
-    const QString texto = u"PÃO FRANCÊS kg"_s;
-    QTest::newRow("varchar") << TipoSql::VarChar << 60 << QVariant(texto) << texto;
-    QTest::newRow("varchar(max)") << TipoSql::VarChar << 0 << QVariant(texto) << texto;
-    QTest::newRow("char, completado com espaços")
-        << TipoSql::Char << 20 << QVariant(texto) << u"PÃO FRANCÊS kg      "_s;
-    QTest::newRow("nvarchar") << TipoSql::NVarChar << 60 << QVariant(texto) << texto;
-    QTest::newRow("nvarchar(max)") << TipoSql::NVarChar << 0 << QVariant(texto) << texto;
-    QTest::newRow("nchar") << TipoSql::NChar << 16 << QVariant(texto) << u"PÃO FRANCÊS kg  "_s;
-    QTest::newRow("varchar, euro da página 1252") << TipoSql::VarChar << 10 << QVariant(u"€ 1"_s) << u"€ 1"_s;
-    QTest::newRow("varchar nulo") << TipoSql::VarChar << 60 << QVariant() << QString();
-    QTest::newRow("char nulo") << TipoSql::Char << 20 << QVariant() << QString();
-    QTest::newRow("nvarchar nulo") << TipoSql::NVarChar << 60 << QVariant() << QString();
-    QTest::newRow("nvarchar(max) nulo") << TipoSql::NVarChar << 0 << QVariant() << QString();
-    QTest::newRow("nchar nulo") << TipoSql::NChar << 16 << QVariant() << QString();
-}
-
-void TesteServidorTds::Texto_tiposDeColuna()
-{
-    QFETCH(TipoSql, tipo);
-    QFETCH(int, tamanho);
-    QFETCH(QVariant, valor);
-    QFETCH(QString, esperado);
-    TabelaSql produtos = TabelaProdutos({ u"produto"_s, tipo, tamanho });
-    produtos.Linhas = { { Codigo, valor, u"1.0000"_s } };
-    m_Servidor->DefinirTabela(produtos);
-    Abrir();
-    const std::optional<Produto> produto = Consultar(Codigo);
-    QVERIFY(produto);
-    QCOMPARE(produto->Texto, esperado);
-    QCOMPARE(produto->Preco, 10000);
-}
-
-void TesteServidorTds::Preco_tiposDeColuna_data()
-{
-    QTest::addColumn<ColunaSql>("coluna");
-    QTest::addColumn<QVariant>("valor");
-    QTest::addColumn<qint64>("esperado");
-    const QString nome = u"precovenda"_s;
-    QTest::newRow("numeric(18,4)") << ColunaSql { nome, TipoSql::Numeric, 0, 18, 4 }
-                                   << QVariant(u"1234.5678"_s) << qint64(12345678);
-    QTest::newRow("numeric(9,2)") << ColunaSql { nome, TipoSql::Numeric, 0, 9, 2 } << QVariant(u"12.35"_s)
-                                  << qint64(123500);
-    QTest::newRow("decimal(28,3) negativo")
-        << ColunaSql { nome, TipoSql::Decimal, 0, 28, 3 } << QVariant(u"-7.125"_s) << qint64(-71250);
-    QTest::newRow("money") << ColunaSql { nome, TipoSql::Money } << QVariant(u"922337203685.4775"_s)
-                           << qint64(9223372036854775);
-    QTest::newRow("money negativo") << ColunaSql { nome, TipoSql::Money } << QVariant(u"-3.0001"_s)
-                                    << qint64(-30001);
-    QTest::newRow("smallmoney") << ColunaSql { nome, TipoSql::SmallMoney } << QVariant(u"214748.3647"_s)
-                                << qint64(2147483647);
-    QTest::newRow("int") << ColunaSql { nome, TipoSql::Int } << QVariant(-25) << qint64(-250000);
-    QTest::newRow("smallint") << ColunaSql { nome, TipoSql::SmallInt } << QVariant(32767)
-                              << qint64(327670000);
-    QTest::newRow("tinyint") << ColunaSql { nome, TipoSql::TinyInt } << QVariant(255) << qint64(2550000);
-    QTest::newRow("float") << ColunaSql { nome, TipoSql::Float } << QVariant(2.5) << qint64(25000);
-    QTest::newRow("numeric nulo") << ColunaSql { nome, TipoSql::Numeric, 0, 18, 4 } << QVariant()
-                                  << qint64(0);
-    QTest::newRow("money nulo") << ColunaSql { nome, TipoSql::Money } << QVariant() << qint64(0);
-    QTest::newRow("int nulo") << ColunaSql { nome, TipoSql::Int } << QVariant() << qint64(0);
-    QTest::newRow("float nulo") << ColunaSql { nome, TipoSql::Float } << QVariant() << qint64(0);
-}
-
-void TesteServidorTds::Preco_tiposDeColuna()
-{
-    QFETCH(ColunaSql, coluna);
-    QFETCH(QVariant, valor);
-    QFETCH(qint64, esperado);
-    TabelaSql produtos = TabelaProdutos({ u"produto"_s, TipoSql::VarChar, 60 }, coluna);
-    produtos.Linhas = { { Codigo, u"ARROZ"_s, valor } };
-    m_Servidor->DefinirTabela(produtos);
-    Abrir();
-    const std::optional<Produto> produto = Consultar(Codigo);
-    QVERIFY(produto);
-    QCOMPARE(produto->Texto, u"ARROZ"_s);
-    QCOMPARE(produto->Preco, esperado);
-}
-
-void TesteServidorTds::Nivel_tiposDeColuna_data()
-{
-    QTest::addColumn<ColunaSql>("senha");
-    QTest::addColumn<ColunaSql>("nivel");
-    QTest::addColumn<QVariant>("valor");
-    QTest::addColumn<int>("esperado");
-    const ColunaSql varchar { u"senha"_s, TipoSql::VarChar, 30 };
-    const ColunaSql nvarchar { u"senha"_s, TipoSql::NVarChar, 30 };
-    QTest::newRow("int") << varchar << ColunaSql { u"nivel"_s, TipoSql::Int } << QVariant(3) << 3;
-    QTest::newRow("smallint") << varchar << ColunaSql { u"nivel"_s, TipoSql::SmallInt } << QVariant(-2) << -2;
-    QTest::newRow("tinyint") << nvarchar << ColunaSql { u"nivel"_s, TipoSql::TinyInt } << QVariant(200)
-                             << 200;
-    QTest::newRow("numeric(5,0)") << varchar << ColunaSql { u"nivel"_s, TipoSql::Numeric, 0, 5, 0 }
-                                  << QVariant(u"7"_s) << 7;
-    QTest::newRow("nulo") << nvarchar << ColunaSql { u"nivel"_s, TipoSql::Int } << QVariant() << 0;
-}
-
-void TesteServidorTds::Nivel_tiposDeColuna()
-{
-    QFETCH(ColunaSql, senha);
-    QFETCH(ColunaSql, nivel);
-    QFETCH(QVariant, valor);
-    QFETCH(int, esperado);
-    TabelaSql usuarios = TabelaUsuarios(senha, nivel);
-    usuarios.Linhas = { { u"gerente"_s, valor }, { u"outro"_s, 9 } };
-    m_Servidor->DefinirTabela(usuarios);
-    Abrir();
-    QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"gerente"_s), std::optional<int>(esperado));
-    m_Consulta->Fechar();
-    QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"ninguem"_s), std::nullopt);
-}
-
-void TesteServidorTds::Logotipo_tiposDeColuna_data()
-{
-    QTest::addColumn<ColunaSql>("coluna");
-    QTest::addColumn<QVariant>("valor");
-    QTest::addColumn<QByteArray>("esperado");
-    QByteArray pequeno;
-    for (int i = 0; i < 256; ++i)
-        pequeno.append(char(i));
-    QTest::newRow("varbinary(n)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 8000 } << QVariant(pequeno)
-                                  << pequeno;
-    QTest::newRow("varbinary(max)") << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << QVariant(pequeno)
-                                    << pequeno;
-    QTest::newRow("image") << ColunaSql { u"imagem"_s, TipoSql::Image } << QVariant(pequeno) << pequeno;
-    QTest::newRow("varbinary(max) nulo")
-        << ColunaSql { u"imagem"_s, TipoSql::VarBinary, 0 } << QVariant() << QByteArray();
-    QTest::newRow("image nulo") << ColunaSql { u"imagem"_s, TipoSql::Image } << QVariant() << QByteArray();
-}
-
-void TesteServidorTds::Logotipo_tiposDeColuna()
-{
-    QFETCH(ColunaSql, coluna);
-    QFETCH(QVariant, valor);
-    QFETCH(QByteArray, esperado);
-    TabelaSql arquivos = TabelaArquivos(coluna);
-    arquivos.Linhas = { { u"Logotipo"_s, valor } };
-    m_Servidor->DefinirTabela(arquivos);
-    Abrir();
-    const std::optional<QByteArray> imagem = ConsultarLogotipo(*m_Consulta);
-    QVERIFY(imagem);
-    QCOMPARE(*imagem, esperado);
-}
-
-void TesteServidorTds::Pedidos_parametrosETiposDeclarados()
+void TesteServidorTds::pedidosParametrosETiposDeclarados()
 {
     m_Servidor->DefinirTabela(TabelaProdutos());
     Abrir();
@@ -350,7 +192,7 @@ void TesteServidorTds::Pedidos_parametrosETiposDeclarados()
         qPrintable(codigo.Tipo));
 }
 
-void TesteServidorTds::Erro_tabelaDesconhecida()
+void TesteServidorTds::erroTabelaDesconhecida()
 {
     Abrir();
     try {
@@ -361,7 +203,7 @@ void TesteServidorTds::Erro_tabelaDesconhecida()
     }
 }
 
-void TesteServidorTds::Silencio_data()
+void TesteServidorTds::silencio_data()
 {
     QTest::addColumn<bool>("aposPreLogin");
     QTest::newRow("ao aceitar") << false;
@@ -369,7 +211,7 @@ void TesteServidorTds::Silencio_data()
 }
 
 // Silent either way, the login time-out (2 s) ends the attempt; after the pre-login the login is recorded.
-void TesteServidorTds::Silencio()
+void TesteServidorTds::silencio()
 {
     QFETCH(bool, aposPreLogin);
     if (aposPreLogin)
@@ -389,7 +231,7 @@ void TesteServidorTds::Silencio()
         QCOMPARE(conexoes.at(0).Login->VersaoTds, u"7.4"_s);
 }
 
-void TesteServidorTds::Estagnar_soAConsultaDaTabela()
+void TesteServidorTds::estagnarSoAConsultaDaTabela()
 {
     TabelaSql produtos = TabelaProdutos();
     produtos.Linhas = { { Codigo, u"SAL"_s, u"2.0000"_s } };
@@ -421,7 +263,7 @@ void TesteServidorTds::Estagnar_soAConsultaDaTabela()
     QVERIFY2(decorrido >= 1000, qPrintable(QString::number(decorrido)));
 }
 
-void TesteServidorTds::Derrubar_proximaConsultaFalhaENovaConexaoFunciona()
+void TesteServidorTds::derrubarProximaConsultaFalhaENovaConexaoFunciona()
 {
     TabelaSql produtos = TabelaProdutos();
     produtos.Linhas = { { Codigo, u"SAL"_s, u"2.0000"_s } };
@@ -436,7 +278,7 @@ void TesteServidorTds::Derrubar_proximaConsultaFalhaENovaConexaoFunciona()
     QCOMPARE(m_Servidor->Conexoes().size(), 2);
 }
 
-void TesteServidorTds::Recusar_eVoltarNaMesmaPorta()
+void TesteServidorTds::recusarEVoltarNaMesmaPorta()
 {
     m_Servidor->DefinirTabela(TabelaProdutos());
     m_Servidor->RecusarConexoes();
@@ -452,7 +294,7 @@ void TesteServidorTds::Recusar_eVoltarNaMesmaPorta()
     QCOMPARE(m_Servidor->Conexoes().size(), 1);
 }
 
-void TesteServidorTds::Atrasar_cadaResposta()
+void TesteServidorTds::atrasarCadaResposta()
 {
     m_Servidor->DefinirTabela(TabelaProdutos());
     Abrir();
