@@ -78,14 +78,14 @@ class TesteJpegWindows : public QObject {
     Q_OBJECT
 
 private slots:
-    void FormatosRegistrados();
-    void GravaELe_data();
-    void GravaELe();
-    void LeEmQualquerThread_data();
-    void LeEmQualquerThread();
+    void formatosRegistrados();
+    void gravaELe_data();
+    void gravaELe();
+    void leEmQualquerThread_data();
+    void leEmQualquerThread();
 };
 
-void TesteJpegWindows::FormatosRegistrados()
+void TesteJpegWindows::formatosRegistrados()
 {
     for (const QByteArray& formato : { QByteArray("jpeg"), QByteArray("jpg") }) {
         QVERIFY2(QImageReader::supportedImageFormats().contains(formato), formato.constData());
@@ -95,7 +95,7 @@ void TesteJpegWindows::FormatosRegistrados()
     QVERIFY(TextoFiltroImagens().contains(QStringLiteral("JPEG Images (*.jpg)|*.jpg")));
 }
 
-void TesteJpegWindows::GravaELe_data()
+void TesteJpegWindows::gravaELe_data()
 {
     QTest::addColumn<QImage>("imagem");
     QTest::addColumn<QByteArray>("formato");
@@ -124,7 +124,7 @@ void TesteJpegWindows::GravaELe_data()
         << QColor(Qt::magenta);
 }
 
-void TesteJpegWindows::GravaELe()
+void TesteJpegWindows::gravaELe()
 {
     QFETCH(QImage, imagem);
     QFETCH(QByteArray, formato);
@@ -142,7 +142,7 @@ void TesteJpegWindows::GravaELe()
     QVERIFY2(CorProxima(meio, cor), qPrintable(meio.name()));
 }
 
-void TesteJpegWindows::LeEmQualquerThread_data()
+void TesteJpegWindows::leEmQualquerThread_data()
 {
     QTest::addColumn<Com>("com");
     QTest::addColumn<HRESULT>("depois");
@@ -154,7 +154,7 @@ void TesteJpegWindows::LeEmQualquerThread_data()
     QTest::newRow("thread de apartamento, que continua") << Com::Apartamento << HRESULT(S_FALSE);
 }
 
-void TesteJpegWindows::LeEmQualquerThread()
+void TesteJpegWindows::leEmQualquerThread()
 {
     QFETCH(Com, com);
     QFETCH(HRESULT, depois);

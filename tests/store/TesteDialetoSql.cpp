@@ -33,11 +33,11 @@ class TesteDialetoSql : public QObject {
 
 private slots:
     void initTestCase();
-    void DialetoDaConexao_data();
-    void DialetoDaConexao();
-    void Registrar_recusas_data();
-    void Registrar_recusas();
-    void Registrar_substituiSemCaixa();
+    void dialetoDaConexao_data();
+    void dialetoDaConexao();
+    void registrarRecusas_data();
+    void registrarRecusas();
+    void registrarSubstituiSemCaixa();
 };
 
 void TesteDialetoSql::initTestCase()
@@ -46,7 +46,7 @@ void TesteDialetoSql::initTestCase()
     RegistroDrivers::Registrar(u"TdsTeste"_s, { TextoFixo, DialetoSql::SqlServer });
 }
 
-void TesteDialetoSql::DialetoDaConexao_data()
+void TesteDialetoSql::dialetoDaConexao_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<DialetoSql>("dialeto");
@@ -73,13 +73,13 @@ void TesteDialetoSql::DialetoDaConexao_data()
     QTest::newRow("sem DriverID") << QStringList { u"ODBCDriver=FreeTDS"_s } << DialetoSql::Padrao;
 }
 
-void TesteDialetoSql::DialetoDaConexao()
+void TesteDialetoSql::dialetoDaConexao()
 {
     QFETCH(QStringList, linhas);
     QTEST(::DialetoDaConexao(Parametros(linhas)), "dialeto");
 }
 
-void TesteDialetoSql::Registrar_recusas_data()
+void TesteDialetoSql::registrarRecusas_data()
 {
     QTest::addColumn<QString>("driverId");
     QTest::addColumn<bool>("comTexto");
@@ -91,7 +91,7 @@ void TesteDialetoSql::Registrar_recusas_data()
 }
 
 // The station's own drivers stay as they are, whatever a tool or test registers.
-void TesteDialetoSql::Registrar_recusas()
+void TesteDialetoSql::registrarRecusas()
 {
     QFETCH(QString, driverId);
     QFETCH(bool, comTexto);
@@ -105,7 +105,7 @@ void TesteDialetoSql::Registrar_recusas()
     QVERIFY(!RegistroDrivers::Procurar(driverId));
 }
 
-void TesteDialetoSql::Registrar_substituiSemCaixa()
+void TesteDialetoSql::registrarSubstituiSemCaixa()
 {
     QVERIFY(!RegistroDrivers::Procurar(u"Duas"_s));
     RegistroDrivers::Registrar(u"Duas"_s, { TextoFixo, DialetoSql::SqlServer });

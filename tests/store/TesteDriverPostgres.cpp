@@ -24,13 +24,13 @@ class TesteDriverPostgres : public QObject {
     Q_OBJECT
 
 private slots:
-    void TextoOdbcPostgres_data();
-    void TextoOdbcPostgres();
-    void TextoOdbcPostgres_recusas_data();
-    void TextoOdbcPostgres_recusas();
+    void textoOdbcPostgres_data();
+    void textoOdbcPostgres();
+    void textoOdbcPostgresRecusas_data();
+    void textoOdbcPostgresRecusas();
 };
 
-void TesteDriverPostgres::TextoOdbcPostgres_data()
+void TesteDriverPostgres::textoOdbcPostgres_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<QString>("esperada");
@@ -44,13 +44,13 @@ void TesteDriverPostgres::TextoOdbcPostgres_data()
     } << u"DRIVER={PostgreSQL Unicode};Server=localhost;Database=loja;"_s;
 }
 
-void TesteDriverPostgres::TextoOdbcPostgres()
+void TesteDriverPostgres::textoOdbcPostgres()
 {
     QFETCH(QStringList, linhas);
     QTEST(::TextoOdbcPostgres(Parametros(linhas)), "esperada");
 }
 
-void TesteDriverPostgres::TextoOdbcPostgres_recusas_data()
+void TesteDriverPostgres::textoOdbcPostgresRecusas_data()
 {
     QTest::addColumn<QStringList>("linhas");
     QTest::addColumn<QString>("mensagem");
@@ -66,7 +66,7 @@ void TesteDriverPostgres::TextoOdbcPostgres_recusas_data()
     } << u"A senha do banco de dados contém \".dsn\", que o Qt toma pelo nome de um arquivo DSN"_s;
 }
 
-void TesteDriverPostgres::TextoOdbcPostgres_recusas()
+void TesteDriverPostgres::textoOdbcPostgresRecusas()
 {
     QFETCH(QStringList, linhas);
     QFETCH(QString, mensagem);
