@@ -59,6 +59,27 @@ QImage LerOuFalhar(QImageReader& leitor, const QSize& maximo)
     return imagem;
 }
 
+// The format of a stream from its first bytes, for the formats a store's logo comes in. Told the format
+// and not to guess, Qt loads that format's plug-in alone; left to guess, it loads every image plug-in
+// installed (TIFF, WebP, MNG and the libraries behind them) to ask each whether it reads the stream.
+QByteArray FormatoPelaAssinatura(const QByteArray& bytes)
+{
+    struct Assinatura {
+        QByteArrayView Inicio;
+        const char* Formato;
+    };
+    static constexpr Assinatura assinaturas[] = {
+        { QByteArrayView("\x89PNG\r\n\x1a\n", 8), "png" },
+        { QByteArrayView("\xff\xd8\xff", 3), "jpeg" },
+        { QByteArrayView("GIF8", 4), "gif" },
+        { QByteArrayView("BM", 2), "bmp" },
+    };
+    for (const Assinatura& assinatura : assinaturas)
+        if (bytes.startsWith(assinatura.Inicio))
+            return assinatura.Formato;
+    return {};
+}
+
 struct EntradaFixa {
     QList<QByteArray> FormatosQt; // the first is the extension's own name
     EntradaFiltro Entrada;
@@ -155,6 +176,12 @@ QImage CarregarImagemBytes(const QByteArray& bytes, const QSize& maximo)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader leitor(&buffer);
+    const QByteArray formato = FormatoPelaAssinatura(bytes);
+    if (!formato.isEmpty()) {
+        leitor.setFormat(formato);
+        // Guessing would still ask every plug-in before Qt's own PNG and BMP readers.
+        leitor.setAutoDetectImageFormat(false);
+    }
     return LerOuFalhar(leitor, maximo);
 }
 

@@ -1,7 +1,7 @@
 #include "voz/AvisosSonoros.h"
 
+#include "voz/CarregadorVoz.h"
 #include "voz/Frases.h"
-#include "voz/LocutorPadrao.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -43,9 +43,10 @@ protected:
     }
 };
 
+// The voice comes from the speech module, loaded only now that Voz or Bip asks for it.
 AvisosSonoros::FabricaLocutor AvisosSonoros::FabricaPadrao()
 {
-    return [](bool voz) { return std::make_unique<LocutorPadrao>(voz); };
+    return [](bool voz) { return CarregadorVoz::Unico().Criar(voz); };
 }
 
 AvisosSonoros::AvisosSonoros()

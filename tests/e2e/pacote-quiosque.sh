@@ -154,9 +154,10 @@ construir_e_instalar()
 verificar_instalacao()
 {
     local arquivo
+    # The speech module among them: the station loads it from there when Voz or Bip is on.
     for arquivo in /usr/bin/vitrix /usr/libexec/vitrix/vitrix-quiosque /usr/share/vitrix/quiosque.sway \
         /usr/lib/systemd/system/vitrix-quiosque.service /usr/share/doc/vitrix/copyright \
-        /usr/share/doc/vitrix/changelog.gz /usr/share/doc/vitrix/velmor.ini; do
+        /usr/share/doc/vitrix/changelog.gz /usr/share/doc/vitrix/velmor.ini /usr/lib/vitrix/libvitrix_voz.so; do
         [[ -f "$arquivo" ]] || falhar "the package installed no $arquivo"
     done
     # The configuration is the retail suite's: the package never brings one the station would load.

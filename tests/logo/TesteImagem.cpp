@@ -1,5 +1,6 @@
 #include "comum/Erro.h"
 #include "logo/Imagem.h"
+#include "tests/support/BibliotecaCarregada.h"
 #include "tests/support/ImagensTeste.h"
 
 #include <QBuffer>
@@ -95,6 +96,8 @@ class TesteImagem : public QObject {
     Q_OBJECT
 
 private slots:
+    // First: no other case may have asked for a plug-in yet.
+    void bytesSoComOPluginDoFormato();
     void carregaArquivoValido_data();
     void carregaArquivoValido();
     void arquivoInvalidoLancaErro_data();
@@ -124,6 +127,27 @@ private slots:
 private:
     QTemporaryDir m_Pasta;
 };
+
+// A logo's bytes in a known format load that format's plug-in at most, not every one installed. The
+// bytes are kept as they are: Qt's writers would load every plug-in themselves.
+void TesteImagem::bytesSoComOPluginDoFormato()
+{
+    const QByteArray pngVermelho = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000002000000010802"
+                                                       "0000007b40e8dd0000000d49444154789c63f8cfc000440008fe"
+                                                       "01ffc69e79f70000000049454e44ae426082");
+    const QByteArray bmpVermelho = QByteArray::fromHex("424d3e0000000000000036000000280000000200000001000000"
+                                                       "010018000000000008000000130b0000130b0000000000000000"
+                                                       "00000000ff0000ff0000");
+    for (const QByteArray& bytes : { pngVermelho, bmpVermelho }) {
+        const QImage imagem = CarregarImagemBytes(bytes);
+        QCOMPARE(imagem.size(), QSize(2, 1));
+        QCOMPARE(imagem.pixelColor(1, 0), QColor(Qt::red));
+    }
+    QCOMPARE(CarregarImagemBytes(GifVerde()).size(), QSize(6, 3));
+    for (const char* plugin :
+        { "libqtiff", "libqwebp", "libqmng", "libqtga", "libqicns", "libqwbmp", "libqjpeg" })
+        QVERIFY2(!BibliotecaCarregada(plugin), plugin);
+}
 
 void TesteImagem::carregaArquivoValido_data()
 {
