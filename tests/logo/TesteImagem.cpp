@@ -132,6 +132,9 @@ private:
 // bytes are kept as they are: Qt's writers would load every plug-in themselves.
 void TesteImagem::bytesSoComOPluginDoFormato()
 {
+#ifndef __linux__
+    QSKIP("which libraries are mapped is read from /proc");
+#endif
     const QByteArray pngVermelho = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000002000000010802"
                                                        "0000007b40e8dd0000000d49444154789c63f8cfc000440008fe"
                                                        "01ffc69e79f70000000049454e44ae426082");
