@@ -69,7 +69,7 @@ linha()
     JANELA=$janela
 }
 
-encerrar_vitrix()
+parar_estacao()
 {
     kill "$VITRIX_PID"
     wait "$VITRIX_PID" 2>/dev/null || true
@@ -77,11 +77,11 @@ encerrar_vitrix()
 }
 
 linha "Voz=0 Bip=0" 0 0 "$1" 0000
-encerrar_vitrix
+parar_estacao
 linha "Voz=0 Bip=1" 0 1 "$1" 1101
-encerrar_vitrix
+parar_estacao
 linha "Voz=1 Bip=0" 1 0 "$1" 1111
-encerrar_vitrix
+parar_estacao
 
 # A copy of the station with a file beside it that is no library: the module found first is the one taken.
 quebrada="$E2E_TEMP/quebrada"
@@ -96,7 +96,7 @@ sleep 1
 vitrix_rodando || falhar "the station without its speech module ended after a scan"
 avisos=$(grep -c 'Speech and tones are off: the speech module .*libvitrix_voz.so did not load' "$VITRIX_LOG" || true)
 [[ $avisos == 1 ]] || falhar "the station should say once on stderr that it is silent, said it $avisos times: $(cat "$VITRIX_LOG")"
-encerrar_vitrix
+parar_estacao
 
 cat "$tabela"
 passo "sound libraries mapped only with sound"
