@@ -149,6 +149,8 @@ void MemoriaTeclas::Pressionada(quint32 id, TeclaEvento evento, bool repeticao, 
         return;
     }
     const bool repetida = RepeteSoltaSegurada(id, repeticao, momento);
+    // Auto-repeat repeats only the last key pressed: once another key goes down, no earlier one repeats.
+    m_SoltasSeguradas.clear();
     m_Pressionadas.insert(id, Aperto { evento, momento, repetida, repetida });
 }
 

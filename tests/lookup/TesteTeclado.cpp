@@ -201,8 +201,8 @@ void TesteTeclado::solturaSemApertoOuRepetida()
 void TesteTeclado::repeticao_data()
 {
     // Events of one key as X11 delivers them: P press, R release, lower case when flagged as repeat;
-    // each with its time in ms; F the window losing the keyboard. soltas: how many releases reach the
-    // station.
+    // each with its time in ms; F the window losing the keyboard; O another key pressed and let go. soltas:
+    // how many of this key's releases reach the station.
     QTest::addColumn<QStringList>("eventos");
     QTest::addColumn<int>("soltas");
     QTest::newRow("um toque") << QStringList { "P0", "R40" } << 1;
@@ -232,6 +232,9 @@ void TesteTeclado::repeticao_data()
         << QStringList { "P0", "r660", "p660", "R700", "P820", "R900" } << 2;
     QTest::newRow("aperto longo, depois uma rajada")
         << QStringList { "P0", "R300", "P400", "r401", "p401", "R402" } << 3;
+    // Auto-repeat repeats only the last key pressed: after another key, the same digit is typed anew.
+    QTest::newRow("segurada, outra tecla, o mesmo dígito logo depois")
+        << QStringList { "P0", "r660", "p660", "R700", "O702", "P704", "R705" } << 2;
 }
 
 void TesteTeclado::repeticao()
@@ -243,12 +246,16 @@ void TesteTeclado::repeticao()
         const bool repeticao = evento.front().isLower();
         const quint64 instante = evento.mid(1).toULongLong();
         const MomentoTecla momento { instante, instante };
-        if (evento == QLatin1String("F"))
+        if (evento == QLatin1String("F")) {
             memoria.Esquecer();
-        else if (evento.front().toUpper() == QLatin1Char('P'))
+        } else if (evento.front() == QLatin1Char('O')) {
+            memoria.Pressionada(8, TeclaEvento { 0, QChar(u'8') }, false, momento);
+            memoria.Solta(8, false, momento);
+        } else if (evento.front().toUpper() == QLatin1Char('P')) {
             memoria.Pressionada(7, TeclaEvento { 0, QChar(u'0') }, repeticao, momento);
-        else if (memoria.Solta(7, repeticao, momento))
+        } else if (memoria.Solta(7, repeticao, momento)) {
             ++soltas;
+        }
     }
     QTEST(soltas, "soltas");
 }
