@@ -39,16 +39,12 @@ FamiliaDriver Familia(const QString& driver)
 
 [[noreturn]] void Recusar(const Atributo& atributo, const QString& motivo)
 {
-    const QString qual = atributo.Parametro == Senha
-        ? QStringLiteral("A senha do banco de dados")
-        : QStringLiteral("O valor de %1").arg(atributo.Parametro);
-    throw ErroAplicacao(qual + QLatin1Char(' ') + motivo);
+    RecusarParametroOdbc(atributo.Parametro, motivo);
 }
 
 QString EntreChaves(const QString& valor)
 {
-    return QLatin1Char('{') + QString(valor).replace(QLatin1Char('}'), QLatin1String("}}"))
-        + QLatin1Char('}');
+    return EntreChavesOdbc(valor);
 }
 
 QString ValorEscrito(const Atributo& atributo, FamiliaDriver familia)
@@ -225,4 +221,17 @@ QString OpcoesOdbc(const ListaParametros& parametros)
 {
     return QStringLiteral("SQL_ATTR_ODBC_VERSION=SQL_OV_ODBC3;SQL_ATTR_LOGIN_TIMEOUT=")
         + QString::number(SegundosOdbc(parametros, QStringLiteral("LoginTimeout")));
+}
+
+void RecusarParametroOdbc(const QString& parametro, const QString& motivo)
+{
+    const QString qual = parametro == Senha ? QStringLiteral("A senha do banco de dados")
+                                            : QStringLiteral("O valor de %1").arg(parametro);
+    throw ErroAplicacao(qual + QLatin1Char(' ') + motivo);
+}
+
+QString EntreChavesOdbc(const QString& valor)
+{
+    return QLatin1Char('{') + QString(valor).replace(QLatin1Char('}'), QLatin1String("}}"))
+        + QLatin1Char('}');
 }

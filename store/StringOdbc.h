@@ -24,3 +24,9 @@ uint SegundosPorEsperaOdbc(const ListaParametros& parametros);
 
 // Qt's connect options for QODBC: ODBC 3 behaviour and the login time-out (LoginTimeout).
 QString OpcoesOdbc(const ListaParametros& parametros);
+
+// For the connection text of a driver that a tool or test registers: a value in braces by the ODBC rule
+// ("}" doubled), and the refusal of a parameter's value in the station's words, naming the password
+// only as such.
+QString EntreChavesOdbc(const QString& valor);
+[[noreturn]] void RecusarParametroOdbc(const QString& parametro, const QString& motivo);

@@ -3,6 +3,7 @@
 #include "comum/Erro.h"
 #include "store/ListaParametros.h"
 #include "store/RegistroDrivers.h"
+#include "store/StringOdbc.h"
 
 #include <QList>
 
@@ -18,16 +19,7 @@ const QString Senha = QStringLiteral("Password");
 
 [[noreturn]] void Recusar(const Atributo& atributo, const QString& motivo)
 {
-    const QString qual = atributo.Parametro == Senha
-        ? QStringLiteral("A senha do banco de dados")
-        : QStringLiteral("O valor de %1").arg(atributo.Parametro);
-    throw ErroAplicacao(qual + QLatin1Char(' ') + motivo);
-}
-
-QString EntreChaves(const QString& valor)
-{
-    return QLatin1Char('{') + QString(valor).replace(QLatin1Char('}'), QLatin1String("}}"))
-        + QLatin1Char('}');
+    RecusarParametroOdbc(atributo.Parametro, motivo);
 }
 
 QString ValorEscrito(const Atributo& atributo, const QString& driver)
@@ -36,7 +28,7 @@ QString ValorEscrito(const Atributo& atributo, const QString& driver)
     if (atributo.Valor.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
         Recusar(atributo, QStringLiteral("contém \".dsn\", que o Qt toma pelo nome de um arquivo DSN"));
     if (atributo.Nome == QLatin1String("PWD"))
-        return EntreChaves(atributo.Valor);
+        return EntreChavesOdbc(atributo.Valor);
     if (atributo.Valor.contains(QLatin1Char(';')) || atributo.Valor.startsWith(QLatin1Char('{')))
         Recusar(atributo,
             QStringLiteral("contém \";\" ou começa com \"{\", que o driver %1 não aceita").arg(driver));
@@ -78,7 +70,7 @@ QString TextoOdbcPostgres(const ListaParametros& parametros)
     QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
     if (driver.isEmpty())
         driver = QStringLiteral("PostgreSQL Unicode");
-    QString texto = QStringLiteral("DRIVER=") + EntreChaves(driver) + QLatin1Char(';');
+    QString texto = QStringLiteral("DRIVER=") + EntreChavesOdbc(driver) + QLatin1Char(';');
     for (const Atributo& atributo : Atributos(parametros))
         texto += atributo.Nome + QLatin1Char('=') + ValorEscrito(atributo, driver) + QLatin1Char(';');
     return texto;
