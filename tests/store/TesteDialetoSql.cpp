@@ -3,6 +3,7 @@
 #include "store/ListaParametros.h"
 #include "store/RegistroDrivers.h"
 #include "tests/support/DriverPostgres.h"
+#include "tests/support/ParametrosTeste.h"
 
 #include <QTest>
 
@@ -11,14 +12,6 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(DialetoSql)
 
 namespace {
-
-ListaParametros Parametros(const QStringList& linhas)
-{
-    ListaParametros parametros;
-    for (const QString& linha : linhas)
-        parametros.Adicionar(linha);
-    return parametros;
-}
 
 QString TextoFixo(const ListaParametros&)
 {

@@ -1,22 +1,11 @@
 #include "comum/Erro.h"
 #include "store/ListaParametros.h"
 #include "tests/support/DriverPostgres.h"
+#include "tests/support/ParametrosTeste.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-ListaParametros Parametros(const QStringList& linhas)
-{
-    ListaParametros parametros;
-    for (const QString& linha : linhas)
-        parametros.Adicionar(linha);
-    return parametros;
-}
-
-} // namespace
 
 // The connection text of the tests' PostgreSQL: its driver reads braces only around the password, so
 // every other value must hold no ";".

@@ -2,23 +2,12 @@
 #include "store/DriverOdbc.h"
 #include "store/ListaParametros.h"
 #include "store/StringOdbc.h"
+#include "tests/support/ParametrosTeste.h"
 
 #include <QSysInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-ListaParametros Parametros(const QStringList& linhas)
-{
-    ListaParametros parametros;
-    for (const QString& linha : linhas)
-        parametros.Adicionar(linha);
-    return parametros;
-}
-
-} // namespace
 
 class TesteStringOdbc : public QObject {
     Q_OBJECT
