@@ -182,7 +182,7 @@ void TesteArquivoIni::lerTexto()
 // difference is listed with its reason, and a listed case that reads the same fails as unexpected.
 void TesteArquivoIni::lerTextoComoOWindows_data()
 {
-    LerTexto_data();
+    lerTexto_data();
 }
 
 void TesteArquivoIni::lerTextoComoOWindows()
