@@ -12,6 +12,10 @@ void QuadroLogotipo::DefinirImagem(const QImage& imagem)
 {
     m_Imagem = imagem;
     m_Escalada = QPixmap();
+    // Scaled now rather than when painted: at start-up this overlaps the display server taking the first
+    // frame, which the next paint would otherwise wait for before scaling.
+    if (isVisible() && !m_Imagem.isNull() && !size().isEmpty())
+        AtualizarEscalada();
     update();
 }
 

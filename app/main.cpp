@@ -1,5 +1,6 @@
 #include "app/Aplicacao.h"
 #include "app/DialogosQt.h"
+#include "app/PreparoFontes.h"
 #include "app/TfrmInicial.h"
 #include "app/VigiaServico.h"
 #include "comum/DialogosRegistrados.h"
@@ -8,9 +9,11 @@
 
 int main(int argc, char** argv)
 {
+    PreparoFontes fontes;
     ProibirDespejoDeMemoria();
     SilenciarAvisosDoDriverSql();
     Aplicacao aplicacao(argc, argv);
+    fontes.Aguardar();
     DialogosQt caixas;
     DialogosRegistrados dialogos(caixas);
     aplicacao.DefinirDialogos(&dialogos);

@@ -136,6 +136,11 @@ void TesteQuadroLogotipo::novaImagemSubstituiAAnterior()
     QVERIFY2(PintaSomente(quadro, QRect(0, 100, 400, 200), Qt::blue, diferenca), qPrintable(diferenca));
     quadro.DefinirImagem(ImagemLisa(QSize(100, 400), Qt::blue));
     QVERIFY2(PintaSomente(quadro, QRect(150, 0, 100, 400), Qt::blue, diferenca), qPrintable(diferenca));
+
+    // A shown frame scales a new picture at once; a resize before the next paint must not keep that copy.
+    quadro.DefinirImagem(ImagemLisa(QSize(200, 100), Qt::red));
+    quadro.resize(400, 100);
+    QVERIFY2(PintaSomente(quadro, QRect(100, 0, 200, 100), Qt::red, diferenca), qPrintable(diferenca));
 }
 
 QTEST_MAIN(TesteQuadroLogotipo)
