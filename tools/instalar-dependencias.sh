@@ -8,7 +8,8 @@ set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
     qt6-image-formats-plugins qt6-qpa-plugins unixodbc unixodbc-dev tdsodbc fonts-dejavu-core libsqlite3-dev
-    libicu-dev libfontconfig-dev qt6-multimedia-dev libqt6multimedia6 libespeak-ng-dev libespeak-ng1 espeak-ng-data)
+    libicu-dev libfontconfig-dev qt6-multimedia-dev libqt6multimedia6 libespeak-ng-dev libespeak-ng1
+    espeak-ng-data)
 # The Windows cross-build and its tests under Wine: the cross-compiler, Qt's host tools, NSIS, Wine, and the
 # tools of the end-to-end test.
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev qt6-base-dev-tools
@@ -17,8 +18,8 @@ if [[ "${1:-}" == "--windows" ]]; then
     pacotes=("${windows[@]}")
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
-        sway wtype grim qt6-wayland lintian clang libclang-rt-14-dev locales x11-xserver-utils pulseaudio
-        pulseaudio-utils)
+        sway wtype grim qt6-wayland libwayland-dev lintian clang libclang-rt-14-dev locales x11-xserver-utils
+        pulseaudio pulseaudio-utils)
 fi
 
 faltando=()

@@ -4,8 +4,10 @@
 # start to its first frame and to the frame that completed the waiting screen (its last before it goes
 # idle), and its peak resident memory (VmHWM) and shared libraries mapped once idle. The station runs with
 # speech off (Voz=0 Bip=0) and, for information, on (Voz=1 Bip=1). Prints tables; asserts nothing.
-# Frame times come from vitrix_relogio_quadros, preloaded into each program: the wall clock of each frame
-# Qt Widgets hands to the window system, the same measure on both. One warm-up round is not counted.
+# Frame times come from vitrix_relogio_quadros, preloaded into each program, the same measure on both
+# platforms: when Qt Widgets hands each frame to the window system, and when the display server has taken
+# it (the screen is complete only then; a program that draws a second frame waits for the server to finish
+# the first, which the hand-over time of a one-frame window leaves out). One warm-up round is not counted.
 # Needs root (sway runs as the user nobody; it refuses root), Xvfb, sway and setpriv.
 # Usage: bench_inicio.sh <build folder> [rounds]
 set -euo pipefail
@@ -77,8 +79,9 @@ iniciar_sway()
     tela_wayland="$runtime/wayland-1"
 }
 
-# Usage: medir <x|wayland> <program> [args]; prints "<ms to the first frame> <ms to the last frame>
-# <peak RSS kB> <shared libraries mapped>". The program is idle once no frame has come for a second.
+# Usage: medir <x|wayland> <program> [args]; prints "<ms to the first frame> <ms to the last frame handed
+# over> <ms to the last frame taken by the server> <peak RSS kB> <shared libraries mapped>". The program is
+# idle once nothing has been noted for a second.
 medir()
 {
     local plataforma=$1 quadros="$temp/quadros" inicio linhas=-1 ambiente
@@ -110,7 +113,11 @@ medir()
     kill "$programa_pid"
     wait "$programa_pid" 2>/dev/null || true
     programa_pid=""
-    echo "$((($(head -n1 "$quadros") - inicio) / 1000)) $((($(tail -n1 "$quadros") - inicio) / 1000)) $rss $libs"
+    awk -v inicio="$inicio" -v rss="$rss" -v libs="$libs" '
+        $1 == "E" { if (!primeiro) primeiro = $2; entregue = $2 }
+        $1 == "S" { servidor = $2 }
+        END { printf "%d %d %d %d %d\n", (primeiro - inicio) / 1000, (entregue - inicio) / 1000,
+            (servidor - inicio) / 1000, rss, libs }' "$quadros"
 }
 
 iniciar_x
@@ -129,23 +136,30 @@ for ((r = 0; r <= rodadas; r++)); do
     done
 done
 
-# Usage: coluna <platform|case> <field 1-4>; prints "median min max" of that field over the rounds.
+# Usage: coluna <platform|case> <field 1-5>; prints "median min max" of that field over the rounds.
 coluna()
 {
     printf '%s' "${medidas[$1]}" | awk -v c="$2" 'NF { print $c }' | sort -n |
         awk '{ v[NR] = $1 } END { printf "%d %d %d\n", v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 
+razao() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+
 echo "Start to first frame and to the waiting screen complete, ms: median (min-max) of $rodadas rounds"
-printf '%-9s %-24s %18s %22s %10s\n' platform program "first frame" "waiting screen" "vs bare"
+echo "(waiting screen: its last frame handed to the window system, and taken by the display server)"
+printf '%-9s %-22s %16s %16s %7s %16s %7s\n' platform program "first frame" "handed over" "vs bare" \
+    "taken by server" "vs bare"
 for plataforma in x wayland; do
-    read -r base _ _ <<<"$(coluna "$plataforma|bare window" 2)"
+    read -r base_entregue _ _ <<<"$(coluna "$plataforma|bare window" 2)"
+    read -r base_servidor _ _ <<<"$(coluna "$plataforma|bare window" 3)"
     for caso in "${casos[@]}"; do
         nome=${caso%%|*}
         read -r q1 q1min q1max <<<"$(coluna "$plataforma|$nome" 1)"
         read -r q2 q2min q2max <<<"$(coluna "$plataforma|$nome" 2)"
-        printf '%-9s %-24s %6d (%4d-%4d) %10d (%4d-%4d) %9.2fx\n' "$plataforma" "$nome" "$q1" "$q1min" "$q1max" \
-            "$q2" "$q2min" "$q2max" "$(awk -v a="$q2" -v b="$base" 'BEGIN { print a / b }')"
+        read -r q3 q3min q3max <<<"$(coluna "$plataforma|$nome" 3)"
+        printf '%-9s %-22s %4d (%4d-%4d) %4d (%4d-%4d) %6.2fx %4d (%4d-%4d) %6.2fx\n' "$plataforma" "$nome" \
+            "$q1" "$q1min" "$q1max" "$q2" "$q2min" "$q2max" "$(razao "$q2" "$base_entregue")" \
+            "$q3" "$q3min" "$q3max" "$(razao "$q3" "$base_servidor")"
     done
 done
 echo
@@ -154,11 +168,12 @@ printf '%-9s %-24s %20s %6s\n' platform program "peak RSS" libs
 for plataforma in x wayland; do
     for caso in "${casos[@]}"; do
         nome=${caso%%|*}
-        read -r m mmin mmax <<<"$(coluna "$plataforma|$nome" 3)"
-        read -r libs _ _ <<<"$(coluna "$plataforma|$nome" 4)"
+        read -r m mmin mmax <<<"$(coluna "$plataforma|$nome" 4)"
+        read -r libs _ _ <<<"$(coluna "$plataforma|$nome" 5)"
         awk -v m="$m" -v a="$mmin" -v b="$mmax" -v p="$plataforma" -v n="$nome" -v l="$libs" \
             'BEGIN { printf "%-9s %-24s %6.1f (%4.1f-%4.1f) %6d\n", p, n, m / 1024, a / 1024, b / 1024, l }'
     done
 done
 echo
-echo "Targets: the station with speech off within 2x the bare window's waiting screen; its peak RSS within 40 MB."
+echo "Targets: the station with speech off within 2x the bare window's waiting screen, taken by the server;"
+echo "its peak RSS within 40 MB."
