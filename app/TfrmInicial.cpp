@@ -120,12 +120,15 @@ void TfrmInicial::MontarPainelBaixo()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
+    // The grid and its header are measured in the cells' font from the start: measured first in the
+    // default font, they would load a font the window never shows, before its first frame.
+    PainelBaixo->setFont(FonteNegrito(40));
     GridPrecos = new GradePrecos(PainelBaixo);
+    GridPrecos->DefinirFonteCelulas(FonteNegrito(40));
     // The grid shows what GridPrecosGetValue gives, as the screen's one path to a cell's text.
     m_Modelo = new ModeloPrecos(
         m_Linhas, [this](int ACol, int ARow) { return GridPrecosGetValue(ACol, ARow); }, this);
     GridPrecos->setModel(m_Modelo);
-    GridPrecos->DefinirFonteCelulas(FonteNegrito(40));
     // The grid keeps its place while hidden, so its width and height are known when it shows.
     QSizePolicy politica = GridPrecos->sizePolicy();
     politica.setRetainSizeWhenHidden(true);
