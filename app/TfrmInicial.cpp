@@ -122,9 +122,10 @@ void TfrmInicial::MontarPainelBaixo()
 
     // The grid and its header are measured in the cells' font from the start: measured first in the
     // default font, they would load a font the window never shows, before its first frame.
-    PainelBaixo->setFont(FonteNegrito(40));
+    const QFont fonteCelulas = FonteNegrito(40);
+    PainelBaixo->setFont(fonteCelulas);
     GridPrecos = new GradePrecos(PainelBaixo);
-    GridPrecos->DefinirFonteCelulas(FonteNegrito(40));
+    GridPrecos->DefinirFonteCelulas(fonteCelulas);
     // The grid shows what GridPrecosGetValue gives, as the screen's one path to a cell's text.
     m_Modelo = new ModeloPrecos(
         m_Linhas, [this](int ACol, int ARow) { return GridPrecosGetValue(ACol, ARow); }, this);

@@ -5,8 +5,8 @@
 // connection and awaited on a thread of ours, so the program never waits for it: a display server answers
 // in order, so on X the picture is on the screen by then, and on Wayland the compositor holds the buffer.
 // The same measure on X and on Wayland, without screenshots or polling that would slow the start it times.
-// The display libraries are looked up in the process rather than linked, so that each run maps only what
-// the program itself loads.
+// libxcb is linked (Qt Gui maps it on both platforms); the Wayland client library is looked up in the
+// process rather than linked, so that an X run maps only what the program itself loads.
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <chrono>
@@ -42,7 +42,7 @@ void Anotar(char tipo)
         return;
 }
 
-// A function of a display library the program has already loaded; null when it has not.
+// A function of a library the program has already loaded; null when it has not.
 template <typename Funcao> Funcao* Carregada(const char* biblioteca, const char* nome)
 {
     void* alca = dlopen(biblioteca, RTLD_LAZY | RTLD_NOLOAD);
@@ -51,16 +51,10 @@ template <typename Funcao> Funcao* Carregada(const char* biblioteca, const char*
 
 void ConfirmarX(xcb_connection_t* conexao)
 {
-    static const auto pedir = Carregada<decltype(xcb_get_input_focus)>("libxcb.so.1", "xcb_get_input_focus");
-    static const auto resposta
-        = Carregada<decltype(xcb_get_input_focus_reply)>("libxcb.so.1", "xcb_get_input_focus_reply");
-    static const auto enviar = Carregada<decltype(xcb_flush)>("libxcb.so.1", "xcb_flush");
-    if (!pedir || !resposta || !enviar)
-        return;
-    const xcb_get_input_focus_cookie_t pedido = pedir(conexao);
-    enviar(conexao);
+    const xcb_get_input_focus_cookie_t pedido = xcb_get_input_focus(conexao);
+    xcb_flush(conexao);
     std::thread([conexao, pedido] {
-        std::free(resposta(conexao, pedido, nullptr));
+        std::free(xcb_get_input_focus_reply(conexao, pedido, nullptr));
         Anotar('S');
     }).detach();
 }
