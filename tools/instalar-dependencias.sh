@@ -18,8 +18,8 @@ if [[ "${1:-}" == "--windows" ]]; then
     pacotes=("${windows[@]}")
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
-        sway wtype grim qt6-wayland libwayland-dev lintian clang libclang-rt-14-dev locales x11-xserver-utils
-        pulseaudio pulseaudio-utils)
+        sway wtype grim qt6-wayland libwayland-dev libxcb1-dev lintian clang libclang-rt-14-dev locales
+        x11-xserver-utils pulseaudio pulseaudio-utils)
 fi
 
 faltando=()
