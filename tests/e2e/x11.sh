@@ -24,6 +24,11 @@ e2e_encerrar()
     if [[ $codigo -ne 0 && -n "${DISPLAY:-}" && -n "$E2E_XVFB_PID" ]]; then
         guardar_tela_da_falha
     fi
+    # A station that cannot reach its display fails in Qt's words; the server's own may say why.
+    if [[ $codigo -ne 0 && -s "${E2E_TEMP:-}/xvfb.log" ]]; then
+        echo "--- output of Xvfb ---" >&2
+        tail -n 20 "$E2E_TEMP/xvfb.log" >&2
+    fi
     encerrar_vitrix "$codigo"
     if [[ -n "$E2E_XVFB_PID" ]]; then
         kill "$E2E_XVFB_PID" 2>/dev/null || true
