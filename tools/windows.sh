@@ -45,7 +45,8 @@ $testes || exit 0
 for tela in $(seq 70 99); do
     [[ -e /tmp/.X11-unix/X$tela || -e /tmp/.X$tela-lock ]] || break
 done
-Xvfb ":$tela" -screen 0 800x800x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: a reset when the last client leaves would drop a test program that is just connecting.
+Xvfb ":$tela" -screen 0 800x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null' EXIT
 for _ in $(seq 50); do

@@ -58,10 +58,11 @@ iniciar_x()
     local arquivo="$temp/display" fd
     : >"$arquivo"
     exec {fd}>"$arquivo"
-    Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp >"$temp/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$temp/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec {fd}>&-
-    until grep -q '^[0-9]' "$arquivo"; do pausar 0.05; done
+    # Whole once its newline is written.
+    until [[ -s "$arquivo" && -z "$(tail -c1 "$arquivo")" ]]; do pausar 0.05; done
     tela_x=":$(head -n1 "$arquivo" | tr -dc '0-9')"
 }
 

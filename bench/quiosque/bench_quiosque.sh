@@ -121,10 +121,11 @@ rodada_x()
     local arquivo="$temp/display" fd janela="" limite
     : >"$arquivo"
     exec {fd}>"$arquivo"
-    Xvfb -displayfd "$fd" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     exec {fd}>&-
-    until grep -q '^[0-9]' "$arquivo"; do sleep 0.05; done
+    # Whole once its newline is written.
+    until [[ -s "$arquivo" && -z "$(tail -c1 "$arquivo")" ]]; do sleep 0.05; done
     DISPLAY=":$(head -n1 "$arquivo" | tr -dc '0-9')"
     export DISPLAY
     (cd "$temp" && exec setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/bin:/bin \

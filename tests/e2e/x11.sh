@@ -38,17 +38,20 @@ e2e_encerrar()
     exit "$codigo"
 }
 
-# Xvfb picks a free display itself and writes its number on the given descriptor once it accepts clients.
+# Xvfb picks a free display itself and writes its number on the given descriptor once it accepts clients;
+# the number is whole once its newline is there. Without -noreset the server resets whenever its last client
+# leaves, and drops a connection still being set up: a station starting while an xdotool poll ends would
+# fail with "could not connect to display".
 iniciar_x()
 {
     local arquivo="$E2E_TEMP/display" fd limite
     : >"$arquivo"
     exec {fd}>"$arquivo"
-    Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp >"$E2E_TEMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$E2E_TEMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     exec {fd}>&-
     limite=$((SECONDS + 20))
-    until [[ -s "$arquivo" ]] && grep -q '^[0-9]' "$arquivo"; do
+    until [[ -s "$arquivo" && -z "$(tail -c1 "$arquivo")" ]]; do
         kill -0 "$E2E_XVFB_PID" 2>/dev/null || falhar "Xvfb ended at start: $(cat "$E2E_TEMP/xvfb.log")"
         ((SECONDS < limite)) || falhar "Xvfb gave no display number within 20 s"
         sleep 0.1
