@@ -42,16 +42,10 @@ $testes || exit 0
 
 # Each Windows test program shows its windows on this display; the window tests expect an 800x800 screen
 # as Qt's offscreen platform has on Linux.
-for tela in $(seq 70 99); do
-    [[ -e /tmp/.X11-unix/X$tela || -e /tmp/.X$tela-lock ]] || break
-done
-# -noreset: a reset when the last client leaves would drop a test program that is just connecting.
-Xvfb ":$tela" -screen 0 800x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-for _ in $(seq 50); do
-    [[ -e /tmp/.X11-unix/X$tela ]] && break
-    sleep 0.1
-done
+source "$raiz/tools/xvfb.sh"
+pasta_x=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-windows-x.XXXXXX")
+XVFB_PID=""
+trap 'if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi; rm -rf "$pasta_x"' EXIT
+iniciar_xvfb 800x800 "$pasta_x"
 cd build-windows
-DISPLAY=":$tela" ctest --output-on-failure --timeout 300 "$@"
+DISPLAY=$XVFB_TELA ctest --output-on-failure --timeout 300 "$@"

@@ -11,6 +11,7 @@
 # Needs root (sway runs as the user nobody; it refuses root), Xvfb, sway and setpriv.
 # Usage: bench_inicio.sh <build folder> [rounds]
 set -euo pipefail
+source "$(dirname "$0")/../../tools/xvfb.sh"
 
 build=$(realpath "$1")
 rodadas=${2:-7}
@@ -28,12 +29,12 @@ done
 
 temp=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-bench-inicio.XXXXXX")
 chmod 755 "$temp"
-xvfb_pid="" sway_pid="" programa_pid=""
+XVFB_PID="" sway_pid="" programa_pid=""
 encerrar()
 {
     if [[ -n "$programa_pid" ]]; then kill "$programa_pid" 2>/dev/null || true; fi
     if [[ -n "$sway_pid" ]]; then kill "$sway_pid" 2>/dev/null || true; fi
-    if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$temp"
 }
@@ -55,15 +56,8 @@ mkdir -m 700 "$temp/cliente" "$temp/home"
 
 iniciar_x()
 {
-    local arquivo="$temp/display" fd
-    : >"$arquivo"
-    exec {fd}>"$arquivo"
-    Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$temp/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    exec {fd}>&-
-    # Whole once its newline is written.
-    until [[ -s "$arquivo" && -z "$(tail -c1 "$arquivo")" ]]; do pausar 0.05; done
-    tela_x=":$(head -n1 "$arquivo" | tr -dc '0-9')"
+    iniciar_xvfb 1280x800 "$temp" || exit 1
+    tela_x=$XVFB_TELA
 }
 
 iniciar_sway()

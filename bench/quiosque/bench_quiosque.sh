@@ -7,6 +7,7 @@
 # Needs root (the session runs as the user vitrix) and the package installed: apt-get install ./build-pacote/vitrix_*.deb
 # Usage: bench_quiosque.sh <vitrix_demo> [rounds]
 set -euo pipefail
+source "$(dirname "$0")/../../tools/xvfb.sh"
 
 demo_exe=$(realpath "$1")
 rodadas=${2:-5}
@@ -19,7 +20,7 @@ done
 
 temp=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-bench-quiosque.XXXXXX")
 chmod 755 "$temp"
-sessao_pid="" xvfb_pid="" estacao_pid=""
+sessao_pid="" XVFB_PID="" estacao_pid=""
 encerrar()
 {
     [[ -n "$estacao_pid" ]] && kill "$estacao_pid" 2>/dev/null
@@ -27,7 +28,7 @@ encerrar()
         for pid in $(pgrep -P "$sessao_pid" 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
         kill "$sessao_pid" 2>/dev/null || true
     fi
-    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+    [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null
     wait 2>/dev/null || true
     rm -rf "$temp"
 }
@@ -118,16 +119,9 @@ rodada_wayland()
 # Usage: rodada_x; prints the station's peak RSS in kB under Xvfb after the same scans.
 rodada_x()
 {
-    local arquivo="$temp/display" fd janela="" limite
-    : >"$arquivo"
-    exec {fd}>"$arquivo"
-    Xvfb -displayfd "$fd" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-    xvfb_pid=$!
-    exec {fd}>&-
-    # Whole once its newline is written.
-    until [[ -s "$arquivo" && -z "$(tail -c1 "$arquivo")" ]]; do sleep 0.05; done
-    DISPLAY=":$(head -n1 "$arquivo" | tr -dc '0-9')"
-    export DISPLAY
+    local janela="" limite
+    iniciar_xvfb 1280x720 "$temp" || exit 1
+    export DISPLAY=$XVFB_TELA
     (cd "$temp" && exec setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/bin:/bin \
         HOME=/var/lib/vitrix DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$temp/runtime" XDG_CONFIG_DIRS="$temp/demo" \
         LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb /usr/bin/vitrix) >/dev/null 2>&1 &
@@ -150,9 +144,9 @@ rodada_x()
     sleep 0.5
     xdotool key Escape
     wait "$estacao_pid" || true
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    estacao_pid="" xvfb_pid=""
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+    estacao_pid="" XVFB_PID=""
     unset DISPLAY
 }
 

@@ -3,8 +3,9 @@
 # person at the counter; screenshots come from the X server. Each X test sources this file, then calls
 # e2e_iniciar.
 source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/xvfb.sh"
 
-E2E_XVFB_PID=""
+XVFB_PID=""
 
 # Usage: e2e_iniciar <test name> <artifacts folder>. Skips (exit 77) when a tool is missing.
 e2e_iniciar()
@@ -21,7 +22,7 @@ e2e_encerrar()
 {
     local codigo=$?
     trap - EXIT
-    if [[ $codigo -ne 0 && -n "${DISPLAY:-}" && -n "$E2E_XVFB_PID" ]]; then
+    if [[ $codigo -ne 0 && -n "${DISPLAY:-}" && -n "$XVFB_PID" ]]; then
         guardar_tela_da_falha
     fi
     # A station that cannot reach its display fails in Qt's words; the server's own may say why.
@@ -30,34 +31,18 @@ e2e_encerrar()
         tail -n 20 "$E2E_TEMP/xvfb.log" >&2
     fi
     encerrar_vitrix "$codigo"
-    if [[ -n "$E2E_XVFB_PID" ]]; then
-        kill "$E2E_XVFB_PID" 2>/dev/null || true
-        wait "$E2E_XVFB_PID" 2>/dev/null || true
+    if [[ -n "$XVFB_PID" ]]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
     fi
     [[ -n "$E2E_TEMP" ]] && rm -rf "$E2E_TEMP"
     exit "$codigo"
 }
 
-# Xvfb picks a free display itself and writes its number on the given descriptor once it accepts clients;
-# the number is whole once its newline is there. Without -noreset the server resets whenever its last client
-# leaves, and drops a connection still being set up: a station starting while an xdotool poll ends would
-# fail with "could not connect to display".
 iniciar_x()
 {
-    local arquivo="$E2E_TEMP/display" fd limite
-    : >"$arquivo"
-    exec {fd}>"$arquivo"
-    Xvfb -displayfd "$fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$E2E_TEMP/xvfb.log" 2>&1 &
-    E2E_XVFB_PID=$!
-    exec {fd}>&-
-    limite=$((SECONDS + 20))
-    until [[ -s "$arquivo" && -z "$(tail -c1 "$arquivo")" ]]; do
-        kill -0 "$E2E_XVFB_PID" 2>/dev/null || falhar "Xvfb ended at start: $(cat "$E2E_TEMP/xvfb.log")"
-        ((SECONDS < limite)) || falhar "Xvfb gave no display number within 20 s"
-        sleep 0.1
-    done
-    DISPLAY=":$(head -n1 "$arquivo" | tr -dc '0-9')"
-    export DISPLAY
+    iniciar_xvfb 1280x800 "$E2E_TEMP" || falhar "no X display for the test"
+    export DISPLAY=$XVFB_TELA
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     passo "Xvfb on $DISPLAY"
