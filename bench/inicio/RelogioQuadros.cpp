@@ -38,8 +38,8 @@ void Anotar(char tipo)
     char linha[40];
     const int tamanho
         = std::snprintf(linha, sizeof linha, "%c %lld\n", tipo, static_cast<long long>(agora.count()));
-    if (::write(Registro(), linha, size_t(tamanho)) < 0)
-        return;
+    // A line lost is a frame not timed; nothing to do about it from inside the program.
+    [[maybe_unused]] const ssize_t escritos = ::write(Registro(), linha, size_t(tamanho));
 }
 
 // A function of a library the program has already loaded; null when it has not.
