@@ -4,36 +4,16 @@
 #include <QtGlobal>
 
 #ifdef __linux__
-#include <cstring>
+#include "comum/EnvioAviso.h"
+
 #include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #endif
 
 #ifdef __linux__
 
 bool AvisarServico(const QByteArray& estado)
 {
-    const QByteArray caminho = qgetenv("NOTIFY_SOCKET");
-    sockaddr_un endereco {};
-    if (caminho.isEmpty() || size_t(caminho.size()) >= sizeof endereco.sun_path)
-        return false;
-    // "@name" is a socket in the abstract namespace: its name starts with a zero byte instead.
-    if (caminho.front() != '/' && caminho.front() != '@')
-        return false;
-    endereco.sun_family = AF_UNIX;
-    std::memcpy(endereco.sun_path, caminho.constData(), size_t(caminho.size()));
-    if (caminho.front() == '@')
-        endereco.sun_path[0] = '\0';
-    const socklen_t tamanho = socklen_t(offsetof(sockaddr_un, sun_path) + size_t(caminho.size()));
-    const int soquete = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (soquete < 0)
-        return false;
-    const ssize_t enviados = ::sendto(soquete, estado.constData(), size_t(estado.size()), MSG_NOSIGNAL,
-        reinterpret_cast<const sockaddr*>(&endereco), tamanho);
-    ::close(soquete);
-    return enviados == estado.size();
+    return EnviarAviso(qgetenv("NOTIFY_SOCKET").toStdString(), estado.toStdString());
 }
 
 void ProibirDespejoDeMemoria()

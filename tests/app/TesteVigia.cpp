@@ -19,8 +19,8 @@ void TesteVigia::prontoEDepoisPulsos()
     QVERIFY(soquete.Pronto());
     VigiaServico vigia;
     vigia.Iniciar();
-    QCOMPARE(soquete.Receber(1000), QByteArray("READY=1"));
-    // Pings come from the event loop, every 100 ms.
+    // The first ping with readiness, then from the event loop, every 100 ms.
+    QCOMPARE(soquete.Receber(1000), QByteArray("READY=1\nWATCHDOG=1"));
     QTest::qWait(450);
     int pulsos = 0;
     while (soquete.Receber(0) == "WATCHDOG=1")
@@ -34,7 +34,7 @@ void TesteVigia::pulsosParamComOLaco()
     SoqueteAvisos soquete(false, "200000");
     VigiaServico vigia;
     vigia.Iniciar();
-    QCOMPARE(soquete.Receber(1000), QByteArray("READY=1"));
+    QCOMPARE(soquete.Receber(1000), QByteArray("READY=1\nWATCHDOG=1"));
     QCOMPARE(soquete.Receber(400), QByteArray());
 }
 

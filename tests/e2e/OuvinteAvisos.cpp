@@ -1,6 +1,6 @@
 // A service manager's notification socket for the installed-package test, where systemd does not run:
 // binds a datagram socket at the given path, open to every user, and writes each notification it
-// receives as "<milliseconds since start> <text>", one a line, to stdout until it is ended.
+// receives to stdout, each of its lines as "<milliseconds since start> <line>", until it is ended.
 //   vitrix_ouvinte_avisos <socket path>
 #include <chrono>
 #include <cstdio>
@@ -36,7 +36,8 @@ int main(int argc, char** argv)
         const auto ms
             = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - inicio)
                   .count();
-        std::printf("%lld %s\n", static_cast<long long>(ms), dados);
+        for (char* linha = std::strtok(dados, "\n"); linha; linha = std::strtok(nullptr, "\n"))
+            std::printf("%lld %s\n", static_cast<long long>(ms), linha);
         std::fflush(stdout);
     }
 }

@@ -155,7 +155,8 @@ verificar_instalacao()
 {
     local arquivo
     # The speech module among them: the station loads it from there when Voz or Bip is on.
-    for arquivo in /usr/bin/vitrix /usr/libexec/vitrix/vitrix-quiosque /usr/share/vitrix/quiosque.sway \
+    for arquivo in /usr/bin/vitrix /usr/libexec/vitrix/vitrix-quiosque /usr/libexec/vitrix/vitrix-sessao \
+        /usr/share/vitrix/quiosque.sway \
         /usr/lib/systemd/system/vitrix-quiosque.service /usr/share/doc/vitrix/copyright \
         /usr/share/doc/vitrix/changelog.gz /usr/share/doc/vitrix/velmor.ini /usr/lib/vitrix/libvitrix_voz.so; do
         [[ -f "$arquivo" ]] || falhar "the package installed no $arquivo"
@@ -176,8 +177,8 @@ verificar_instalacao()
     fi
     [[ ! -e /etc/systemd/system/graphical.target.wants/vitrix-quiosque.service ]] ||
         falhar "installing the package enabled the kiosk session; it should only be installed"
-    [[ -d /var/lib/vitrix && "$(stat -c %U /var/lib/vitrix)" == vitrix ]] ||
-        falhar "the kiosk user's home /var/lib/vitrix should exist and be its own: $(ls -ld /var/lib/vitrix 2>&1)"
+    [[ "$(stat -c '%U %a' /var/lib/vitrix 2>&1)" == "vitrix 750" ]] ||
+        falhar "the kiosk user's home /var/lib/vitrix should be its own, 0750: $(ls -ld /var/lib/vitrix 2>&1)"
     [[ -f /etc/vitrix/quiosque.d/exemplo.conf ]] || falhar "the package should ship /etc/vitrix/quiosque.d/exemplo.conf"
     ! grep -qvE '^[[:space:]]*(#|$)' /etc/vitrix/quiosque.d/exemplo.conf ||
         falhar "the example in quiosque.d should change nothing: $(grep -vE '^[[:space:]]*(#|$)' /etc/vitrix/quiosque.d/exemplo.conf)"
@@ -227,14 +228,14 @@ purgar_e_reinstalar()
     PACOTE_INSTALADO=1
     env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "$DEB" \
         >"$E2E_TEMP/apt.log" 2>&1 || falhar "apt-get install again failed: $(cat "$E2E_TEMP/apt.log")"
-    [[ -d /var/lib/vitrix && "$(stat -c %U /var/lib/vitrix)" == vitrix ]] ||
-        falhar "installing again after purge should make the home /var/lib/vitrix: $(ls -ld /var/lib/vitrix 2>&1)"
+    [[ "$(stat -c '%U %a' /var/lib/vitrix 2>&1)" == "vitrix 750" ]] ||
+        falhar "installing again after purge should make the home /var/lib/vitrix, 0750: $(ls -ld /var/lib/vitrix 2>&1)"
     [[ ! -e /etc/systemd/system/graphical.target.wants/vitrix-quiosque.service ]] ||
         falhar "installing again enabled the session"
 }
 
-# Usage: iniciar_sessao <folder given as XDG_CONFIG_DIRS>. The kiosk session exactly as the unit starts it,
-# on the headless backend instead of the screen.
+# Usage: iniciar_sessao <folder given as XDG_CONFIG_DIRS>. The kiosk session as the unit starts it (its
+# supervisor, then the launch script), on the headless backend instead of the screen.
 iniciar_sessao()
 {
     TEMPO_REAL="$E2E_TEMP/runtime"
@@ -247,7 +248,7 @@ iniciar_sessao()
         HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$TEMPO_REAL" XDG_CONFIG_DIRS="$1" LC_ALL="$(localidade_vitrix)" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         ${AVISOS_SOQUETE:+NOTIFY_SOCKET="$AVISOS_SOQUETE" WATCHDOG_USEC=2000000} \
-        /usr/libexec/vitrix/vitrix-quiosque >"$SESSAO_LOG" 2>&1 &
+        /usr/libexec/vitrix/vitrix-sessao /usr/libexec/vitrix/vitrix-quiosque >"$SESSAO_LOG" 2>&1 &
     SESSAO_PID=$!
     export WAYLAND_DISPLAY="$TEMPO_REAL/wayland-1"
     local limite=$((SECONDS + 20)) janela

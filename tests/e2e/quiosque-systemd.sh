@@ -1,0 +1,307 @@
+#!/usr/bin/env bash
+# The kiosk as a store's PC runs it: a Debian 12 machine booted with systemd as PID 1 (systemd-nspawn -b,
+# lent this machine's tty0 and tty1), the package built from this build installed with apt-get, a SQLite
+# store, and no change to the unit but sway's headless backend (no screen, no input devices here). Checked:
+# readiness, a spoken scan on the session's sound server (a null sink), the waiting screen and a price
+# (grim + OCR, wtype), no restart over 130 s, the watchdog, a crash and Escape twice each brought back, the
+# sandbox's writable places, a stop that leaves nothing, the session up at boot, and purge. The times go
+# to <artifacts>/quiosque-systemd-tempos.txt. Root only; skips (77) without the tools.
+# Usage: quiosque-systemd.sh <build folder> <vitrix_demo> <artifacts folder>
+source "$(dirname "$0")/comum.sh"
+
+[[ $(id -u) -eq 0 ]] || { echo "SKIP: booting a container needs root" >&2; exit 77; }
+exigir_ferramentas debootstrap systemd-nspawn nsenter cpack dpkg-deb tesseract convert flock
+[[ -c /dev/tty0 && -c /dev/tty1 ]] || { echo "SKIP: no /dev/tty0 and /dev/tty1 to lend the container" >&2; exit 77; }
+e2e_preparar quiosque-systemd "$3"
+
+RAIZ="$E2E_TEMP/raiz"
+TROCA="$E2E_TEMP/troca"
+NSPAWN_PID=""
+LIDER=""
+UNIDADE=vitrix-quiosque.service
+TEMPOS="$E2E_ARTEFATOS/$E2E_NOME-tempos.txt"
+BOOT=0
+mkdir -p "$TROCA"
+chmod 0777 "$TROCA"
+
+dentro()
+{
+    nsenter -t "$LIDER" -a "$@"
+}
+
+# Usage: como_vitrix <command>...: in the container, as the kiosk user, in its login session's runtime folder.
+como_vitrix()
+{
+    dentro runuser -u vitrix -- env XDG_RUNTIME_DIR="/run/user/$UID_VITRIX" WAYLAND_DISPLAY=wayland-1 "$@"
+}
+
+propriedade()
+{
+    dentro systemctl show -P "$1" "$UNIDADE"
+}
+
+registrar_tempo()
+{
+    printf '%-58s %s\n' "$1" "$2" | tee -a "$TEMPOS"
+}
+
+iniciar_conteiner()
+{
+    BOOT=$((BOOT + 1))
+    setsid systemd-nspawn -b -D "$RAIZ" -M kiosk --register=no --keep-unit --console=passive \
+        --bind=/dev/tty0 --bind=/dev/tty1 --bind="$TROCA:/troca" >"$E2E_TEMP/nspawn-$BOOT.log" 2>&1 &
+    NSPAWN_PID=$!
+    LIDER=""
+    local limite=$((SECONDS + 30)) filho
+    until [[ -n "$LIDER" ]]; do
+        kill -0 "$NSPAWN_PID" 2>/dev/null || falhar "systemd-nspawn ended: $(tail -n 20 "$E2E_TEMP/nspawn-$BOOT.log")"
+        ((SECONDS < limite)) || falhar "no systemd in the container within 30 s"
+        for filho in $(cat /proc/"$NSPAWN_PID"/task/*/children 2>/dev/null); do
+            [[ "$(cat /proc/"$filho"/comm 2>/dev/null)" == systemd ]] && LIDER=$filho
+        done
+        sleep 0.1
+    done
+    local estado
+    estado=$(timeout 90 nsenter -t "$LIDER" -a systemctl is-system-running --wait 2>&1) || true
+    [[ "$estado" == running || "$estado" == degraded ]] ||
+        falhar "the container did not boot: $estado; $(dentro systemctl --failed --no-pager 2>&1 | head -n 20)"
+}
+
+desligar_conteiner()
+{
+    [[ -n "$NSPAWN_PID" ]] || return 0
+    if kill -0 "$NSPAWN_PID" 2>/dev/null; then
+        nsenter -t "$LIDER" -a systemctl poweroff >/dev/null 2>&1 || true
+        local limite=$((SECONDS + 60))
+        while kill -0 "$NSPAWN_PID" 2>/dev/null && ((SECONDS < limite)); do sleep 0.2; done
+        kill -KILL "$NSPAWN_PID" 2>/dev/null || true
+    fi
+    wait "$NSPAWN_PID" 2>/dev/null || true
+    NSPAWN_PID=""
+}
+
+encerrar()
+{
+    local codigo=$?
+    trap - EXIT
+    if [[ -n "$NSPAWN_PID" ]] && kill -0 "$NSPAWN_PID" 2>/dev/null; then
+        if [[ $codigo -ne 0 ]]; then
+            guardar_tela_da_falha
+            dentro journalctl -b --no-pager -u "$UNIDADE" -u 'session-*.scope' -u 'user@*.service' \
+                >"$E2E_ARTEFATOS/$E2E_NOME-diario.txt" 2>&1 || true
+            echo "--- the unit's journal (last lines; all in $E2E_ARTEFATOS/$E2E_NOME-diario.txt) ---" >&2
+            tail -n 40 "$E2E_ARTEFATOS/$E2E_NOME-diario.txt" >&2
+        fi
+        desligar_conteiner
+    fi
+    [[ -n "$E2E_TEMP" ]] && rm -rf "$E2E_TEMP"
+    exit "$codigo"
+}
+trap encerrar EXIT
+trap 'exit 130' INT TERM
+
+capturar()
+{
+    local arquivo="$E2E_ARTEFATOS/$E2E_NOME-$1.png"
+    como_vitrix grim /troca/tela.png >/dev/null 2>&1 || falhar "screenshot failed"
+    cp "$TROCA/tela.png" "$arquivo"
+    echo "$arquivo"
+}
+
+# Each wtype brings its own keymap, and the first key after a new keymap is lost: a Shift goes first.
+digitar()
+{
+    como_vitrix wtype -k Shift_L -s 60 "$@" || falhar "wtype $* failed"
+}
+
+# The station's process in the container: its id as this machine sees it, empty when none runs.
+estacao()
+{
+    local pid
+    for pid in $(pgrep -x vitrix); do
+        # Only the container's: its PID 1 is an ancestor (the machine's own stations have none here).
+        [[ "$(readlink /proc/"$pid"/ns/pid)" == "$(readlink /proc/"$LIDER"/ns/pid)" ]] && { echo "$pid"; return; }
+    done
+}
+
+# Usage: esperar_nova_estacao <pid of the old one> <seconds>: prints the new station's pid once its
+# waiting screen is up.
+esperar_nova_estacao()
+{
+    local limite=$((SECONDS + $2)) nova=""
+    until nova=$(estacao) && [[ -n "$nova" && "$nova" != "$1" ]]; do
+        ((SECONDS < limite)) || falhar "no new station within $2 s"
+        sleep 0.1
+    done
+    echo "$nova"
+}
+
+passo "building the package"
+(cd "$1" && cpack -G DEB -B "$E2E_TEMP/pacote") >"$E2E_TEMP/cpack.log" 2>&1 || falhar "cpack failed: $(tail -n 20 "$E2E_TEMP/cpack.log")"
+deb=$(ls "$E2E_TEMP"/pacote/vitrix_*_amd64.deb | head -n1)
+cp "$deb" "$TROCA/vitrix.deb"
+
+passo "a Debian 12 root (kept between runs in /var/cache/vitrix-testes)"
+inicio=$SECONDS
+bash "$(dirname "$0")/raiz-systemd.sh" "$deb" "$RAIZ" || falhar "no Debian root could be made"
+: >"$TEMPOS"
+registrar_tempo "Debian 12 root ready (cache or debootstrap)" "$((SECONDS - inicio)) s"
+
+passo "booting it, installing the package"
+inicio=$SECONDS
+iniciar_conteiner
+registrar_tempo "boot to running" "$((SECONDS - inicio)) s"
+dentro env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends /troca/vitrix.deb \
+    >"$E2E_TEMP/apt.log" 2>&1 || falhar "apt-get install failed: $(tail -n 30 "$E2E_TEMP/apt.log")"
+[[ "$(dentro stat -c '%U %a' /var/lib/vitrix)" == "vitrix 750" ]] ||
+    falhar "a first installation should make /var/lib/vitrix the kiosk user's, 0750: $(dentro ls -ld /var/lib/vitrix)"
+UID_VITRIX=$(dentro id -u vitrix)
+
+# The demo store, its database where the kiosk user reads it, the configuration as the README installs it.
+criar_loja_demo "$2" "$E2E_TEMP/demo"
+definir_chave_ini "$E2E_TEMP/demo/VELMOR/velmor.ini" Espera 600
+printf 'Voz=1\r\n' >>"$E2E_TEMP/demo/VELMOR/velmor.ini"
+sed -i 's|^Database=[^\r]*|Database=/srv/loja/loja.db|' "$E2E_TEMP/demo/VELMOR/conexoes.ini"
+mkdir -p "$RAIZ/srv/loja"
+cp "$E2E_TEMP/demo/loja.db" "$RAIZ/srv/loja/"
+dentro install -d -o root -g vitrix -m 0750 /etc/xdg/VELMOR
+cp "$E2E_TEMP/demo/VELMOR/velmor.ini" "$E2E_TEMP/demo/VELMOR/conexoes.ini" "$TROCA/"
+dentro install -o root -g vitrix -m 0640 /troca/velmor.ini /troca/conexoes.ini /etc/xdg/VELMOR/
+produto=$(grep -E '^[0-9]{13} .* [0-9]+\.[0-9]{2}$' "$E2E_TEMP/demo/relatorio.txt" | head -n1)
+ausente=$(grep -E '^[0-9]{13} .*localizado' "$E2E_TEMP/demo/relatorio.txt" | awk '{print $1}')
+
+# The only change to the unit: no screen and no input devices here. The sound server gets a null sink
+# whose monitor the test records.
+mkdir -p "$RAIZ/etc/systemd/system/$UNIDADE.d" "$RAIZ/etc/pipewire/pipewire.conf.d"
+printf '[Service]\nEnvironment=WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1\n' \
+    >"$RAIZ/etc/systemd/system/$UNIDADE.d/sem-tela.conf"
+cat >"$RAIZ/etc/pipewire/pipewire.conf.d/pia-nula.conf" <<'FIM'
+context.objects = [
+    { factory = adapter
+      args = { factory.name = support.null-audio-sink node.name = pia-nula media.class = Audio/Sink
+               object.linger = true audio.position = [ FL FR ] priority.session = 2000 } }
+]
+FIM
+dentro systemctl daemon-reload
+
+passo "systemctl start: active once the station's waiting screen is up"
+inicio=$(date +%s%N)
+dentro timeout 150 systemctl start "$UNIDADE" || falhar "systemctl start did not end with the unit active: $(propriedade ActiveState)"
+ativo=$(date +%s%N)
+ativo_s=$SECONDS
+registrar_tempo "systemctl start to active (READY=1)" "$(((ativo - inicio) / 1000000)) ms"
+[[ "$(propriedade ActiveState)" == active ]] || falhar "the unit should be active: $(propriedade ActiveState)"
+sessao_pid=$(propriedade MainPID)
+[[ "$(dentro cat /proc/"$sessao_pid"/comm)" == vitrix-sessao ]] ||
+    falhar "the unit's main process should be the session's supervisor, is $(dentro cat /proc/"$sessao_pid"/comm)"
+dentro loginctl show-user vitrix >/dev/null 2>&1 || falhar "the kiosk user has no login session"
+esperar_texto aguardando 'Passeoproduto' 20
+
+passo "a scan: its price on the screen, its sentence on the session's sound server"
+dentro pkill -x parec 2>/dev/null || true
+como_vitrix parec -d pia-nula.monitor --format=s16le --rate=22050 --channels=1 --raw /troca/som.raw \
+    >"$E2E_TEMP/parec.log" 2>&1 &
+gravador=$!
+sleep 1
+codigo=${produto%% *} preco=${produto##* }
+digitar "$codigo" -k Return
+esperar_texto preco "(^|[^0-9])${preco/./[.,]}" 10
+sleep 5
+dentro pkill -INT -x parec || true
+wait "$gravador" 2>/dev/null || true
+# Samples louder than a whisper, at 22050 a second: speech lasts well over a second.
+ouvidas=$(od -An -v -td2 -w2 "$TROCA/som.raw" 2>/dev/null | awk '$1 > 300 || $1 < -300 { n++ } END { print n + 0 }')
+cp "$TROCA/som.raw" "$E2E_ARTEFATOS/$E2E_NOME-som.raw" 2>/dev/null || true
+registrar_tempo "speech heard on the null sink" "$((ouvidas * 1000 / 22050)) ms of sound"
+((ouvidas > 22050 / 2)) || falhar "the scan's sentence was not heard on the session's sound server: $(cat "$E2E_TEMP/parec.log")"
+digitar "$ausente" -k Return
+esperar_texto mensagem "${ausente}.*localizado" 6 ocr_vermelho
+
+passo "the sandbox: written only where the README says"
+# As root in the station's mount namespace: only the mounts say no.
+pid_dentro=$(awk '/^NSpid:/ { print $NF }' /proc/"$(estacao)"/status)
+for lugar in "/run/user/$UID_VITRIX" /var/lib/vitrix /etc/xdg/VELMOR /tmp /var/tmp /dev/shm; do
+    dentro nsenter -t "$pid_dentro" -m sh -c "touch '$lugar/.escrita' && rm '$lugar/.escrita'" 2>/dev/null ||
+        falhar "the session should be able to write $lugar"
+done
+for lugar in /run /run/lock /run/systemd /etc /usr /var /var/lib /srv /home /root /opt; do
+    ! dentro nsenter -t "$pid_dentro" -m sh -c "touch '$lugar/.escrita'" 2>/dev/null ||
+        falhar "inside the sandbox $lugar is writable"
+done
+seguranca=$(dentro systemd-analyze security "$UNIDADE" 2>&1 | grep -oE 'Overall exposure level for [^:]*: [0-9.]+' |
+    grep -oE '[0-9.]+$')
+registrar_tempo "systemd-analyze security (live)" "$seguranca"
+awk -v n="$seguranca" 'BEGIN { exit !(n != "" && n <= 3.0) }' || falhar "systemd-analyze security rates the unit ${seguranca:-?}, above 3.0"
+
+passo "no restart over 130 s"
+while ((SECONDS - ativo_s < 130)); do sleep 2; done
+[[ "$(propriedade ActiveState) $(propriedade NRestarts) $(propriedade MainPID)" == "active 0 $sessao_pid" ]] ||
+    falhar "130 s after start the unit should be active, never restarted, same session: $(propriedade ActiveState), $(propriedade NRestarts) restarts, main pid $(propriedade MainPID)"
+registrar_tempo "130 s after start: active, restarts" "$(propriedade NRestarts)"
+
+passo "a crash: the session starts the station again"
+antiga=$(estacao)
+inicio=$(date +%s%N)
+kill -SEGV "$antiga"
+nova=$(esperar_nova_estacao "$antiga" 15)
+esperar_texto depois-da-falha 'Passeoproduto' 15
+registrar_tempo "crash (SIGSEGV) to the waiting screen again" "$((($(date +%s%N) - inicio) / 1000000)) ms"
+
+passo "Escape twice: back on the waiting screen"
+antiga=$nova
+inicio=$(date +%s%N)
+digitar -k Escape
+sleep 0.5
+digitar -k Escape
+nova=$(esperar_nova_estacao "$antiga" 15)
+esperar_texto depois-do-esc 'Passeoproduto' 15
+registrar_tempo "Escape twice to the waiting screen again" "$((($(date +%s%N) - inicio) / 1000000)) ms"
+[[ "$(propriedade NRestarts)" == 0 ]] || falhar "a station's end inside the session should not restart the unit"
+
+passo "a stopped station: the watchdog kills the session, and it comes back"
+inicio=$(date +%s%N)
+kill -STOP "$nova"
+limite=$((SECONDS + 100))
+until [[ "$(propriedade NRestarts)" == 1 && "$(propriedade ActiveState)" == active ]]; do
+    ((SECONDS < limite)) || falhar "the watchdog did not restart the session within 100 s: $(propriedade ActiveState), $(propriedade NRestarts) restarts"
+    sleep 0.5
+done
+esperar_nova_estacao "$nova" 20 >/dev/null
+esperar_texto depois-do-vigia 'Passeoproduto' 20
+registrar_tempo "stopped station to the waiting screen again (watchdog 60 s)" "$((($(date +%s%N) - inicio) / 1000000)) ms"
+dentro journalctl -b -u "$UNIDADE" --no-pager | grep -q 'Watchdog timeout' ||
+    falhar "the journal should say the watchdog ended the session"
+[[ ! -e /proc/$nova ]] || falhar "the stopped station is still there after the watchdog"
+
+passo "systemctl stop: no process of the session is left"
+inicio=$(date +%s%N)
+dentro systemctl stop "$UNIDADE"
+registrar_tempo "systemctl stop" "$((($(date +%s%N) - inicio) / 1000000)) ms"
+sleep 1
+restos=$(dentro ps -u vitrix -o pid=,comm= | grep -vE ' (systemd|\(sd-pam\)|pipewire|pipewire-pulse|wireplumber|dbus-daemon)$' || true)
+[[ -z "$restos" ]] || falhar "processes of the session are left after the stop: $restos"
+[[ -z "$(estacao)" ]] || falhar "a station is left after the stop"
+
+passo "enabled, the machine rebooted: the session is up, getty on tty1 is not"
+dentro systemctl enable "$UNIDADE" >/dev/null 2>&1
+desligar_conteiner
+inicio=$(date +%s%N)
+iniciar_conteiner
+limite=$((SECONDS + 60))
+until [[ "$(propriedade ActiveState)" == active ]]; do
+    ((SECONDS < limite)) || falhar "the enabled session was not active 60 s after boot: $(propriedade ActiveState)"
+    sleep 0.2
+done
+registrar_tempo "boot to the session active (enabled)" "$((($(date +%s%N) - inicio) / 1000000)) ms"
+esperar_texto depois-do-boot 'Passeoproduto' 20
+[[ "$(dentro systemctl is-active getty@tty1.service)" != active ]] || falhar "getty@tty1 runs beside the session"
+
+passo "purge"
+dentro env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vitrix >"$E2E_TEMP/purge.log" 2>&1 ||
+    falhar "apt-get purge failed: $(tail -n 20 "$E2E_TEMP/purge.log")"
+[[ -z "$(estacao)" ]] || falhar "a station is left after purge"
+[[ -z "$(dentro find /etc/systemd/system -name "$UNIDADE" 2>/dev/null)" ]] || falhar "purge left links to the unit"
+! dentro test -e /var/lib/vitrix || falhar "purge left /var/lib/vitrix"
+dentro getent passwd vitrix >/dev/null || falhar "purge should keep the user vitrix"
+echo "--- times ---"
+cat "$TEMPOS"
