@@ -61,7 +61,14 @@ iniciar_conteiner()
         done
         sleep 0.1
     done
+    # Until systemd has its bus, systemctl cannot even ask.
     local estado
+    limite=$((SECONDS + 60))
+    while estado=$(nsenter -t "$LIDER" -a systemctl is-system-running 2>&1) && [[ "$estado" == *'Failed to connect'* ]] ||
+        [[ "$estado" == *'Failed to connect'* ]]; do
+        ((SECONDS < limite)) || falhar "systemd in the container has no bus within 60 s: $(tail -n 20 "$E2E_TEMP/nspawn-$BOOT.log")"
+        sleep 0.2
+    done
     estado=$(timeout 90 nsenter -t "$LIDER" -a systemctl is-system-running --wait 2>&1) || true
     [[ "$estado" == running || "$estado" == degraded ]] ||
         falhar "the container did not boot: $estado; $(dentro systemctl --failed --no-pager 2>&1 | head -n 20)"
@@ -151,7 +158,8 @@ passo "booting it, installing the package"
 inicio=$SECONDS
 iniciar_conteiner
 registrar_tempo "boot to running" "$((SECONDS - inicio)) s"
-dentro env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends /troca/vitrix.deb \
+# With its recommendations, as the README installs it: speech, PipeWire and its session manager.
+dentro env DEBIAN_FRONTEND=noninteractive apt-get install -y -q /troca/vitrix.deb \
     >"$E2E_TEMP/apt.log" 2>&1 || falhar "apt-get install failed: $(tail -n 30 "$E2E_TEMP/apt.log")"
 [[ "$(dentro stat -c '%U %a' /var/lib/vitrix)" == "vitrix 750" ]] ||
     falhar "a first installation should make /var/lib/vitrix the kiosk user's, 0750: $(dentro ls -ld /var/lib/vitrix)"
@@ -224,10 +232,13 @@ for lugar in "/run/user/$UID_VITRIX" /var/lib/vitrix /etc/xdg/VELMOR /tmp /var/t
     dentro nsenter -t "$pid_dentro" -m sh -c "touch '$lugar/.escrita' && rm '$lugar/.escrita'" 2>/dev/null ||
         falhar "the session should be able to write $lugar"
 done
-for lugar in /run /run/lock /run/systemd /etc /usr /var /var/lib /srv /home /root /opt; do
+for lugar in /run /run/lock /run/systemd /etc /usr /var /var/lib /srv /opt; do
     ! dentro nsenter -t "$pid_dentro" -m sh -c "touch '$lugar/.escrita'" 2>/dev/null ||
         falhar "inside the sandbox $lugar is writable"
 done
+# /home and /root are empty file systems of the sandbox's own (root's home has its files outside).
+[[ -z "$(dentro nsenter -t "$pid_dentro" -m ls -A /home /root | grep -v ':$' | grep .)" ]] ||
+    falhar "inside the sandbox /home and /root should be empty: $(dentro nsenter -t "$pid_dentro" -m ls -A /home /root)"
 seguranca=$(dentro systemd-analyze security "$UNIDADE" 2>&1 | grep -oE 'Overall exposure level for [^:]*: [0-9.]+' |
     grep -oE '[0-9.]+$')
 registrar_tempo "systemd-analyze security (live)" "$seguranca"
@@ -271,7 +282,7 @@ esperar_texto depois-do-vigia 'Passeoproduto' 20
 registrar_tempo "stopped station to the waiting screen again (watchdog 60 s)" "$((($(date +%s%N) - inicio) / 1000000)) ms"
 dentro journalctl -b -u "$UNIDADE" --no-pager | grep -q 'Watchdog timeout' ||
     falhar "the journal should say the watchdog ended the session"
-[[ ! -e /proc/$nova ]] || falhar "the stopped station is still there after the watchdog"
+[[ ! -e /proc/$nova ]] || falhar "the stopped station is still there after the watchdog: $(cat /proc/"$nova"/status 2>&1 | head -n 8 | tr '\n' ' ')"
 
 passo "systemctl stop: no process of the session is left"
 inicio=$(date +%s%N)

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # A Debian 12 root for the test under a real systemd: debootstrap from the archive apt already uses, with
 # systemd, dbus, the Brazilian locale, the test's own tools inside (grim, wtype, pactl/parec) and the
-# dependencies and recommendations of the given package, but not the package. Built once and kept in
-# /var/cache/vitrix-testes (the bare system apart, so that new dependencies cost only their install); each
-# run gets a fresh copy.
+# dependencies and recommendations of the given package with theirs (as a store installs it), but not the
+# package. Built once and kept in /var/cache/vitrix-testes (the bare system apart, so that new dependencies
+# cost only their install); each run gets a fresh copy.
 # Usage: raiz-systemd.sh <package .deb> <destination folder, made anew>
 set -euo pipefail
 
@@ -58,12 +58,14 @@ flock 9
 [[ -d "$base" ]] || criar_base
 
 pacotes=$(dependencias | tr '\n' ' ')
-camada="$cache/raiz-$(sha1sum <<<"$pacotes" | cut -c1-12)"
+# The layer is named after what it holds and how it was installed.
+receita="com recomendações: $pacotes"
+camada="$cache/raiz-$(sha1sum <<<"$receita" | cut -c1-12)"
 if [[ ! -d "$camada" ]]; then
     # Older layers go: their dependencies are not this package's any more.
     find "$cache" -maxdepth 1 -name 'raiz-*' ! -name 'raiz-bookworm' -exec rm -rf {} +
     cp -a "$base" "$camada.novo"
-    rodar_dentro "$camada.novo" sh -c "apt-get update -q && apt-get install -y -q --no-install-recommends $pacotes \
+    rodar_dentro "$camada.novo" sh -c "apt-get update -q && apt-get install -y -q $pacotes \
         && apt-get clean" >"$cache/camada.log" 2>&1 || { tail -n 30 "$cache/camada.log" >&2; exit 1; }
     mv "$camada.novo" "$camada"
 fi
