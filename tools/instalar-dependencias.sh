@@ -2,8 +2,8 @@
 # Installs the Debian 12 packages the station needs, only those missing.
 # Usage: tools/instalar-dependencias.sh [--testes | --windows]
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
-# installed-package test drives, PulseAudio for the speech test, and clang with libFuzzer for the fuzz
-# targets; --windows: only what the Windows cross-build and its tests under Wine need)
+# installed-package test drives, PulseAudio for the speech test, clang with libFuzzer for the fuzz
+# targets, and debootstrap and systemd-nspawn for the kiosk's test under a real systemd; --windows: only what the Windows cross-build and its tests under Wine need)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
@@ -19,7 +19,7 @@ if [[ "${1:-}" == "--windows" ]]; then
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         sway wtype grim qt6-wayland libwayland-dev libxcb1-dev lintian clang libclang-rt-14-dev locales
-        x11-xserver-utils pulseaudio pulseaudio-utils)
+        x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container)
 fi
 
 faltando=()
