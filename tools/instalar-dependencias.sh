@@ -3,7 +3,8 @@
 # Usage: tools/instalar-dependencias.sh [--testes | --windows]
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
 # installed-package test drives, PulseAudio for the speech test, clang with libFuzzer for the fuzz
-# targets, and debootstrap and systemd-nspawn for the kiosk's test under a real systemd; --windows: only what the Windows cross-build and its tests under Wine need)
+# targets, and debootstrap and systemd-nspawn for the kiosk's test under a real systemd; --windows: only
+# what the Windows cross-build and its tests under Wine need)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
