@@ -307,6 +307,22 @@ registrar_tempo "boot to the session active (enabled)" "$((($(date +%s%N) - inic
 esperar_texto depois-do-boot 'Passeoproduto' 20
 [[ "$(dentro systemctl is-active getty@tty1.service)" != active ]] || falhar "getty@tty1 runs beside the session"
 
+passo "a velmor.ini the kiosk user cannot read: the box, the reason in the journal, the start still pending"
+dentro chmod 0600 /etc/xdg/VELMOR/velmor.ini
+dentro systemctl restart --no-block "$UNIDADE"
+limite=$((SECONDS + 20))
+# The session's lines are the login session scope's, found by their name as the README says.
+until dentro journalctl -b -t vitrix-quiosque --no-pager |
+    grep -q 'Application Error: Unable to read /etc/xdg/VELMOR/velmor.ini: Permission denied'; do
+    ((SECONDS < limite)) || falhar "no box for the unreadable velmor.ini in the journal within 20 s"
+    sleep 0.5
+done
+esperar_texto ilegivel 'velmor' 10
+# Not ready, so the unit waits for its start time-out (120 s) and then starts the session again.
+[[ "$(propriedade ActiveState)" == activating ]] ||
+    falhar "with the station's box up the unit should still be starting, is $(propriedade ActiveState)"
+dentro chmod 0640 /etc/xdg/VELMOR/velmor.ini
+
 passo "purge"
 dentro env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q vitrix >"$E2E_TEMP/purge.log" 2>&1 ||
     falhar "apt-get purge failed: $(tail -n 20 "$E2E_TEMP/purge.log")"
