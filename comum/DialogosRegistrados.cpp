@@ -18,6 +18,7 @@ void EscreverErroPadrao(const QString& linha)
 
 DialogosRegistrados::DialogosRegistrados(Dialogos& real, Escritor escritor)
     : m_Real(real)
+    , m_NoSistema(!escritor)
     , m_Escritor(escritor ? std::move(escritor) : Escritor(EscreverErroPadrao))
 { }
 
@@ -29,15 +30,23 @@ QString DialogosRegistrados::Linha(const QString& tipo, const QString& mensagem)
     return tipo + QStringLiteral(": ") + texto;
 }
 
+void DialogosRegistrados::Registrar(const QString& tipo, GravidadeRegistro gravidade, const QString& mensagem)
+{
+    const QString linha = Linha(tipo, mensagem);
+    m_Escritor(linha);
+    if (m_NoSistema)
+        RegistrarNoSistema(gravidade, linha);
+}
+
 void DialogosRegistrados::MostrarErro(const QString& mensagem)
 {
-    m_Escritor(Linha(QStringLiteral("Error"), mensagem));
+    Registrar(QStringLiteral("Error"), GravidadeRegistro::Erro, mensagem);
     m_Real.MostrarErro(mensagem);
 }
 
 void DialogosRegistrados::MostrarErroFatal(const QString& mensagem)
 {
-    m_Escritor(Linha(QStringLiteral("Application Error"), mensagem));
+    Registrar(QStringLiteral("Application Error"), GravidadeRegistro::Erro, mensagem);
     m_Real.MostrarErroFatal(mensagem);
 }
 
@@ -47,12 +56,14 @@ bool DialogosRegistrados::PedirTexto(const QString& titulo, const QString& rotul
     QString pergunta = rotulo;
     if (pergunta.startsWith(QChar(1)))
         pergunta.remove(0, 1);
-    m_Escritor(Linha(QStringLiteral("Prompt"), titulo + QStringLiteral(": ") + pergunta));
+    Registrar(
+        QStringLiteral("Prompt"), GravidadeRegistro::Informacao, titulo + QStringLiteral(": ") + pergunta);
     return m_Real.PedirTexto(titulo, rotulo, valor);
 }
 
 QString DialogosRegistrados::EscolherArquivo(const QStringList& filtros)
 {
-    m_Escritor(Linha(QStringLiteral("File dialog"), filtros.join(QStringLiteral(", "))));
+    Registrar(
+        QStringLiteral("File dialog"), GravidadeRegistro::Informacao, filtros.join(QStringLiteral(", ")));
     return m_Real.EscolherArquivo(filtros);
 }

@@ -16,6 +16,9 @@ ManifestSupportedOS all
 !include Sections.nsh
 
 !define CHAVE_REMOCAO "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vitrix"
+; The station's boxes go to the Application event log under this source; its one message ("%1", the line
+; whole) is a message table inside vitrix.exe.
+!define CHAVE_EVENTOS "SYSTEM\CurrentControlSet\Services\EventLog\Application\Vitrix"
 
 Name "Vitrix ${VERSAO}"
 OutFile "${SAIDA}"
@@ -46,6 +49,9 @@ Section "Vitrix" SecVitrix
     WriteRegStr HKLM "${CHAVE_REMOCAO}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${CHAVE_REMOCAO}" "UninstallString" '"$INSTDIR\desinstalar.exe"'
     WriteRegStr HKLM "${CHAVE_REMOCAO}" "QuietUninstallString" '"$INSTDIR\desinstalar.exe" /S'
+    WriteRegExpandStr HKLM "${CHAVE_EVENTOS}" "EventMessageFile" "$INSTDIR\vitrix.exe"
+    ; Errors, warnings and information.
+    WriteRegDWORD HKLM "${CHAVE_EVENTOS}" "TypesSupported" 7
     WriteRegDWORD HKLM "${CHAVE_REMOCAO}" "NoModify" 1
     WriteRegDWORD HKLM "${CHAVE_REMOCAO}" "NoRepair" 1
     ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
@@ -79,7 +85,8 @@ Function un.onInit
     SetShellVarContext all
 FunctionEnd
 
-; Only what the installer put there: the program's folder, its shortcuts and its registration.
+; Only what the installer put there: the program's folder, its shortcuts, its registration and its event
+; source.
 Section "Uninstall"
     Delete "$SMSTARTUP\Vitrix.lnk"
     Delete "$SMPROGRAMS\Vitrix\Vitrix.lnk"
@@ -93,4 +100,6 @@ Section "Uninstall"
     Delete "$INSTDIR\desinstalar.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${CHAVE_REMOCAO}"
+    ; The source goes; the events already logged stay in the log, as Windows keeps them.
+    DeleteRegKey HKLM "${CHAVE_EVENTOS}"
 SectionEnd

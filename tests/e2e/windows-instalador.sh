@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine: a silent install into Program Files\Vitrix; the installed station on
 # the demo store, its velmor.ini in C:\ProgramData\VELMOR: the waiting screen, a found code's row and price,
-# an unknown code's red message, Esc twice and exit code 0; without velmor.ini the refusal box and exit code
-# 0; the silent uninstaller removes what was installed and leaves velmor.ini.
+# an unknown code's red message, Ctrl+K refused to a user without the level, Esc twice and exit code 0;
+# without velmor.ini the refusal box and exit code 0; each box also in the Application event log under the
+# source "Vitrix" that the installer registers (read on Wine's eventlog channel: Wine keeps no log to read
+# back), the typed password never; the silent uninstaller removes what was installed and leaves velmor.ini.
 # Usage: windows-instalador.sh <vitrix-<version>-setup.exe> <vitrix_demo.exe> <Qt's qoffscreen.dll>
 #        <artifacts folder>
 source "$(dirname "$0")/x11.sh"
@@ -15,6 +17,7 @@ c="$WINEPREFIX/drive_c"
 instalada="$c/Program Files/Vitrix"
 velmor="$c/ProgramData/VELMOR"
 chave='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vitrix'
+fonte_eventos='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\Vitrix'
 
 passo "Wine prefix"
 wineboot -i >/dev/null 2>&1 || falhar "wineboot failed"
@@ -31,6 +34,8 @@ done
 wine reg query "$chave" /v UninstallString 2>/dev/null | grep -q 'desinstalar.exe' ||
     falhar "the uninstaller is not registered in Programs and Features"
 [[ ! -e "$velmor" ]] || falhar "the installer made C:\\ProgramData\\VELMOR"
+wine reg query "$fonte_eventos" /v EventMessageFile 2>/dev/null | grep -qi 'Vitrix\\vitrix.exe' ||
+    falhar "the installer did not register the event source Vitrix with vitrix.exe's messages"
 
 # The demo store, made by the demo tool beside a copy of the installed files, with Qt's offscreen platform
 # that it draws on; its configuration goes where the suite keeps it.
@@ -54,9 +59,20 @@ preco=${linha##* }
 iniciar_vitrix_windows()
 {
     VITRIX_LOG="$E2E_TEMP/vitrix-$(date +%s%N).log"
-    (cd "$E2E_TEMP" && exec wine 'C:\Program Files\Vitrix\vitrix.exe') >"$VITRIX_LOG" 2>&1 &
+    # Wine prints each event it is given on its eventlog channel.
+    (cd "$E2E_TEMP" && WINEDEBUG=-all,+eventlog exec wine 'C:\Program Files\Vitrix\vitrix.exe') >"$VITRIX_LOG" 2>&1 &
     VITRIX_PID=$!
     passo "vitrix.exe started (pid $VITRIX_PID)"
+}
+
+# Usage: exigir_evento <extended regex>: a line of the station's Wine log.
+exigir_evento()
+{
+    local limite=$((SECONDS + 5))
+    until grep -qE -- "$1" "$VITRIX_LOG"; do
+        ((SECONDS < limite)) || falhar "no event /$1/ on Wine's eventlog channel: $(grep eventlog "$VITRIX_LOG" | tail -n 5)"
+        sleep 0.2
+    done
 }
 
 inicio=$(date +%s%N)
@@ -82,6 +98,22 @@ xdotool type --delay 20 "$ausente"
 xdotool key Return
 esperar_texto mensagem "${ausente}.*localizado" 6 ocr_vermelho
 
+passo "Ctrl+K, a cashier's password: refused, and both the prompt and the refusal in the event log"
+focar "$janela"
+xdotool key ctrl+k
+senha=$(esperar_janela "Configuração" 15)
+focar "$senha"
+xdotool type --delay 20 caixa123
+xdotool key Return
+esperar_janela_sumir "$senha"
+recusa=$(esperar_janela "Vitrix" 15)
+exigir_evento 'trace:eventlog:ReportEventW L"Prompt: Configura'
+exigir_evento 'err:eventlog:ReportEventW L"Error: Usu\\00e1rio n\\00e3o tem acesso para configurar\.'
+! grep -q caixa123 "$VITRIX_LOG" || falhar "the typed password reached the log: $(grep caixa123 "$VITRIX_LOG")"
+focar "$recusa"
+xdotool key Return
+esperar_janela_sumir "$recusa"
+
 focar "$janela"
 xdotool key Escape
 sleep 1
@@ -99,6 +131,8 @@ tela=$(capturar recusa)
 texto=$(ocr_janela "$tela" "$caixa")
 texto_contem "$texto" "ZELVO|instalado" ||
     falhar "the refusal box does not read as the refusal text ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
+exigir_evento 'err:eventlog:ReportEventW L"Error: Para usar este aplicativo'
+
 focar "$caixa"
 xdotool key Return
 esperar_fim 20 0
@@ -114,6 +148,7 @@ while [[ -e "$instalada" ]]; do
 done
 [[ ! -e "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vitrix" ]] || falhar "the Start-menu entry is left"
 ! wine reg query "$chave" >/dev/null 2>&1 || falhar "the uninstaller left its registration"
+! wine reg query "$fonte_eventos" >/dev/null 2>&1 || falhar "the uninstaller left the event source"
 [[ -f "$velmor/velmor.ini" && -f "$velmor/conexoes.ini" ]] || falhar "the uninstaller touched C:\\ProgramData\\VELMOR"
 # The prefix's server writes into it until it ends; the folder is removed after that.
 wineserver -k 2>/dev/null || true

@@ -1,0 +1,3 @@
+#include "comum/RegistroSistema.h"
+
+void RegistrarNoSistema(GravidadeRegistro, const QString&) { }
