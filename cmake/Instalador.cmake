@@ -1,4 +1,5 @@
-# The Windows installer: vitrix.exe with the Qt DLLs and plug-ins it loads and the mingw runtime, put
+# The Windows installer: vitrix.exe and its kiosk supervisor vitrix-quiosque.exe, with the Qt DLLs and
+# plug-ins the station loads and the mingw runtime, put
 # together in instalador/arquivos and packed by NSIS into vitrix-<version>-setup.exe.
 find_program(VITRIX_MAKENSIS makensis)
 get_target_property(VITRIX_QT_CORE Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -29,14 +30,14 @@ endforeach()
 add_custom_command(OUTPUT ${VITRIX_INSTALADOR}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${arquivos}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${arquivos}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vitrix> ${VITRIX_MINGW_RUNTIME}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vitrix> $<TARGET_FILE:vitrix_quiosque_windows> ${VITRIX_MINGW_RUNTIME}
         ${VITRIX_QT_BIN}/Qt6Core.dll ${VITRIX_QT_BIN}/Qt6Gui.dll ${VITRIX_QT_BIN}/Qt6Widgets.dll
         ${VITRIX_QT_BIN}/Qt6Sql.dll ${arquivos}/
     ${copias}
-    COMMAND ${CMAKE_STRIP} ${arquivos}/vitrix.exe
+    COMMAND ${CMAKE_STRIP} ${arquivos}/vitrix.exe ${arquivos}/vitrix-quiosque.exe
     COMMAND ${VITRIX_MAKENSIS} -V2 -DVERSAO=${PROJECT_VERSION} -DORIGEM=${arquivos}
         -DSAIDA=${VITRIX_INSTALADOR} ${PROJECT_SOURCE_DIR}/pacote/windows/vitrix.nsi
-    DEPENDS vitrix ${PROJECT_SOURCE_DIR}/pacote/windows/vitrix.nsi
+    DEPENDS vitrix vitrix_quiosque_windows ${PROJECT_SOURCE_DIR}/pacote/windows/vitrix.nsi
     COMMENT "Windows installer vitrix-${PROJECT_VERSION}-setup.exe"
     VERBATIM)
 add_custom_target(instalador DEPENDS ${VITRIX_INSTALADOR})

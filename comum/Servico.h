@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 
-// The station under a service manager (systemd): readiness and watchdog pings over the datagram socket
-// named by NOTIFY_SOCKET. Without that variable, or off Linux, nothing is sent.
+// The station under a supervisor: systemd on Linux (readiness and watchdog pings over the datagram socket
+// named by NOTIFY_SOCKET), the kiosk supervisor vitrix-quiosque.exe on Windows (two named events named
+// after VITRIX_SUPERVISOR). Without one, nothing is sent.
 
-// Sends one notification ("READY=1", "WATCHDOG=1"); false when there is no socket or the send failed.
+bool SupervisorPresente();
+
+// Sends one notification ("READY=1", "WATCHDOG=1", or both a line each); false when there is no supervisor
+// or the send failed.
 bool AvisarServico(const QByteArray& estado);
 
 // How often to ping the watchdog: half of WATCHDOG_USEC, in milliseconds; 0 when no watchdog is set.

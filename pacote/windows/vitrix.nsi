@@ -1,6 +1,7 @@
 ; The station's installer for 64-bit Windows. Built by the "instalador" target:
 ;   makensis -DVERSAO=<version> -DORIGEM=<folder of the files to install> -DSAIDA=<setup.exe> vitrix.nsi
-; Silent: vitrix-<version>-setup.exe /S [/INICIAR] (/INICIAR: start the station at every logon).
+; Silent: vitrix-<version>-setup.exe /S [/INICIAR | /QUIOSQUE] (/INICIAR: start the station at every logon;
+; /QUIOSQUE: start the kiosk supervisor instead, which starts the station again after any end).
 ; The configuration (%ProgramData%\VELMOR\velmor.ini) belongs to the store's suite: never installed,
 ; changed or removed here.
 Unicode true
@@ -63,6 +64,11 @@ Section /o "Iniciar o Vitrix ao entrar no Windows" SecInicio
     CreateShortcut "$SMSTARTUP\Vitrix.lnk" "$INSTDIR\vitrix.exe"
 SectionEnd
 
+; The kiosk: the same shortcut, to the supervisor, which watches the station and starts it again.
+Section /o "Modo quiosque: o Vitrix sempre de volta" SecQuiosque
+    CreateShortcut "$SMSTARTUP\Vitrix.lnk" "$INSTDIR\vitrix-quiosque.exe"
+SectionEnd
+
 Function .onInit
     ; Only a 32-bit installer could start on a 32-bit Windows to say this (see the README); kept for any
     ; emulation that reports the machine as 32-bit.
@@ -77,6 +83,12 @@ Function .onInit
     ${GetOptions} $0 "/INICIAR" $1
     ${IfNot} ${Errors}
         !insertmacro SelectSection ${SecInicio}
+    ${EndIf}
+    ClearErrors
+    ${GetOptions} $0 "/QUIOSQUE" $1
+    ${IfNot} ${Errors}
+        !insertmacro UnselectSection ${SecInicio}
+        !insertmacro SelectSection ${SecQuiosque}
     ${EndIf}
 FunctionEnd
 
@@ -97,6 +109,7 @@ Section "Uninstall"
     RMDir /r "$INSTDIR\imageformats"
     Delete "$INSTDIR\*.dll"
     Delete "$INSTDIR\vitrix.exe"
+    Delete "$INSTDIR\vitrix-quiosque.exe"
     Delete "$INSTDIR\desinstalar.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${CHAVE_REMOCAO}"

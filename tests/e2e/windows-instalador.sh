@@ -4,7 +4,8 @@
 # an unknown code's red message, Ctrl+K refused to a user without the level, Esc twice and exit code 0;
 # without velmor.ini the refusal box and exit code 0; each box also in the Application event log under the
 # source "Vitrix" that the installer registers (read on Wine's eventlog channel: Wine keeps no log to read
-# back), the typed password never; the silent uninstaller removes what was installed and leaves velmor.ini.
+# back), the typed password never; the silent uninstaller removes what was installed and leaves velmor.ini;
+# installed as a kiosk (/QUIOSQUE), the supervisor starts at logon, and goes with the uninstaller.
 # Usage: windows-instalador.sh <vitrix-<version>-setup.exe> <vitrix_demo.exe> <Qt's qoffscreen.dll>
 #        <artifacts folder>
 source "$(dirname "$0")/x11.sh"
@@ -150,6 +151,21 @@ done
 ! wine reg query "$chave" >/dev/null 2>&1 || falhar "the uninstaller left its registration"
 ! wine reg query "$fonte_eventos" >/dev/null 2>&1 || falhar "the uninstaller left the event source"
 [[ -f "$velmor/velmor.ini" && -f "$velmor/conexoes.ini" ]] || falhar "the uninstaller touched C:\\ProgramData\\VELMOR"
+
+passo "silent install as a kiosk: the supervisor at logon instead of the station; uninstalled again"
+inicio_sessao="$c/ProgramData/Microsoft/Windows/Start Menu/Programs/StartUp/Vitrix.lnk"
+wine "$1" /S /QUIOSQUE || falhar "the installer /QUIOSQUE ended with exit code $?"
+[[ -f "$instalada/vitrix-quiosque.exe" ]] || falhar "the installer did not put vitrix-quiosque.exe into Program Files\\Vitrix"
+# The shortcut keeps its target's path in UTF-16.
+[[ -f "$inicio_sessao" ]] || falhar "installed as a kiosk, nothing starts at logon"
+{ iconv -f UTF-16LE -t UTF-8 -c "$inicio_sessao" | grep -aq 'vitrix-quiosque\.exe' ||
+    grep -aq 'vitrix-quiosque\.exe' "$inicio_sessao"; } || falhar "the Startup shortcut should start vitrix-quiosque.exe"
+wine "$instalada/desinstalar.exe" /S || falhar "the uninstaller ended with exit code $?"
+limite=$((SECONDS + 60))
+while [[ -e "$instalada" || -e "$inicio_sessao" ]]; do
+    ((SECONDS < limite)) || falhar "the kiosk installation was not removed 60 s after the uninstaller"
+    sleep 0.5
+done
 # The prefix's server writes into it until it ends; the folder is removed after that.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
