@@ -10,6 +10,17 @@ command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instala
 e2e_iniciar windows-quiosque "$4"
 unset QT_QPA_PLATFORM
 export WINEPREFIX="$E2E_TEMP/wine"
+# The supervisor never ends by itself: whatever ends the test, the prefix's processes go with it.
+encerrar_prefixo()
+{
+    local codigo=$?
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    set +e
+    (exit "$codigo")
+    e2e_encerrar
+}
+trap encerrar_prefixo EXIT
 emulador="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-emulador.sh"
 TEMPOS="$E2E_ARTEFATOS/$E2E_NOME-tempos.txt"
 REINICIOS=0
@@ -127,8 +138,6 @@ for causa in 'ended with exit code 0' 'did not answer for 8 s' 'showed no waitin
 done
 ! grep -q 'Segredo-Do-Teste' "$VITRIX_LOG" || falhar "the database password reached the log"
 kill "$VITRIX_PID" 2>/dev/null || true
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
 VITRIX_PID=""
 cat "$TEMPOS"
 passo "passed"
