@@ -14,13 +14,13 @@ pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
 # The Windows cross-build and its tests under Wine: the cross-compiler, Qt's host tools, NSIS, Wine, and the
 # tools of the end-to-end test.
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev qt6-base-dev-tools
-    cmake ninja-build nsis wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr unixodbc tdsodbc)
+    cmake ninja-build nsis wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr unixodbc tdsodbc procps)
 if [[ "${1:-}" == "--windows" ]]; then
     pacotes=("${windows[@]}")
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         sway wtype grim qt6-wayland libwayland-dev libxcb1-dev lintian clang libclang-rt-14-dev locales
-        x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container)
+        x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container procps)
 fi
 
 faltando=()

@@ -126,7 +126,7 @@ estacao()
 {
     local pid
     for pid in $(pgrep -x vitrix); do
-        # Only the container's: its PID 1 is an ancestor (the machine's own stations have none here).
+        # Only the container's: it shares the container PID 1's pid namespace.
         [[ "$(readlink /proc/"$pid"/ns/pid)" == "$(readlink /proc/"$LIDER"/ns/pid)" ]] && { echo "$pid"; return; }
     done
 }
