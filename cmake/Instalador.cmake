@@ -1,6 +1,7 @@
 # The Windows installer: vitrix.exe and its kiosk supervisor vitrix-quiosque.exe, with the Qt DLLs and
-# plug-ins the station loads and the mingw runtime, put
-# together in instalador/arquivos and packed by NSIS into vitrix-<version>-setup.exe.
+# plug-ins the station loads, the mingw runtime, and the speech module with the Brazilian Portuguese voice's
+# data, put together in instalador/arquivos and packed by NSIS into vitrix-<version>-setup.exe. espeak-ng's
+# licence goes in with it, and its source beside the installer, to be handed on with it.
 find_program(VITRIX_MAKENSIS makensis)
 get_target_property(VITRIX_QT_CORE Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(VITRIX_QT_BIN ${VITRIX_QT_CORE} DIRECTORY)
@@ -21,6 +22,21 @@ set(arquivos ${CMAKE_BINARY_DIR}/instalador/arquivos)
 set(VITRIX_PLUGINS platforms/qwindows.dll sqldrivers/qsqlite.dll sqldrivers/qsqlodbc.dll
     styles/qwindowsvistastyle.dll imageformats/qgif.dll imageformats/qico.dll)
 set(copias)
+if(TARGET vitrix_voz)
+    set(fonte_espeak ${PROJECT_SOURCE_DIR}/../shared/espeak-ng-windows/espeak-ng-1.51-fonte-sem-dictsource.tar.xz)
+    if(NOT EXISTS ${fonte_espeak})
+        set(fonte_espeak /work/shared/espeak-ng-windows/espeak-ng-1.51-fonte-sem-dictsource.tar.xz)
+    endif()
+    list(APPEND copias COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vitrix_voz> ${arquivos}/
+        COMMAND ${CMAKE_STRIP} ${arquivos}/$<TARGET_FILE_NAME:vitrix_voz>
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${VITRIX_PASTA_DADOS_VOZ} ${arquivos}/espeak-ng-data
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${arquivos}/licencas/espeak-ng
+        COMMAND ${CMAKE_COMMAND} -E copy ${VITRIX_ESPEAK_NG_WINDOWS}/COPYING
+            ${PROJECT_SOURCE_DIR}/pacote/windows/espeak-ng-LEIAME.txt ${arquivos}/licencas/espeak-ng/)
+    if(EXISTS ${fonte_espeak})
+        list(APPEND copias COMMAND ${CMAKE_COMMAND} -E copy ${fonte_espeak} ${CMAKE_BINARY_DIR}/)
+    endif()
+endif()
 foreach(plugin ${VITRIX_PLUGINS})
     get_filename_component(pasta ${plugin} DIRECTORY)
     list(APPEND copias COMMAND ${CMAKE_COMMAND} -E make_directory ${arquivos}/${pasta}
@@ -37,7 +53,8 @@ add_custom_command(OUTPUT ${VITRIX_INSTALADOR}
     COMMAND ${CMAKE_STRIP} ${arquivos}/vitrix.exe ${arquivos}/vitrix-quiosque.exe
     COMMAND ${VITRIX_MAKENSIS} -V2 -DVERSAO=${PROJECT_VERSION} -DORIGEM=${arquivos}
         -DSAIDA=${VITRIX_INSTALADOR} ${PROJECT_SOURCE_DIR}/pacote/windows/vitrix.nsi
-    DEPENDS vitrix vitrix_quiosque_windows ${PROJECT_SOURCE_DIR}/pacote/windows/vitrix.nsi
+    DEPENDS vitrix vitrix_quiosque_windows $<TARGET_NAME_IF_EXISTS:vitrix_voz>
+        $<TARGET_NAME_IF_EXISTS:vitrix_dados_voz> ${PROJECT_SOURCE_DIR}/pacote/windows/vitrix.nsi
     COMMENT "Windows installer vitrix-${PROJECT_VERSION}-setup.exe"
     VERBATIM)
 add_custom_target(instalador DEPENDS ${VITRIX_INSTALADOR})

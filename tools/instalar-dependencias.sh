@@ -12,9 +12,10 @@ pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
     libicu-dev libfontconfig-dev qt6-multimedia-dev libqt6multimedia6 libespeak-ng-dev libespeak-ng1
     espeak-ng-data)
 # The Windows cross-build and its tests under Wine: the cross-compiler, Qt's host tools, NSIS, Wine, and the
-# tools of the end-to-end test.
+# tools of the end-to-end test, the voice data the installer ships, and PulseAudio for the speech test.
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev qt6-base-dev-tools
-    cmake ninja-build nsis wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr unixodbc tdsodbc procps)
+    cmake ninja-build nsis wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr unixodbc tdsodbc procps
+    espeak-ng-data pulseaudio pulseaudio-utils)
 if [[ "${1:-}" == "--windows" ]]; then
     pacotes=("${windows[@]}")
 elif [[ "${1:-}" == "--testes" ]]; then

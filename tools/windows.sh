@@ -32,6 +32,21 @@ if [[ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]]; then
     tar -xJf "$pacote_qt" -C "$raiz/build-qt-windows"
 fi
 
+# espeak-ng built for Windows, with its source, beside the Qt (../shared/espeak-ng-windows/LEIAME.md).
+nome_espeak=espeak-ng-windows/espeak-ng-1.51-mingw64.tar.xz
+if [[ ! -f "$raiz/build-qt-windows/espeak-ng-1.51-mingw64/lib/libespeak-ng.a" ]]; then
+    pacote_espeak=""
+    for candidato in "$raiz/../shared/$nome_espeak" "/work/shared/$nome_espeak"; do
+        [[ -f "$candidato" ]] && pacote_espeak=$candidato && break
+    done
+    if [[ -z "$pacote_espeak" ]]; then
+        echo "No espeak-ng for Windows in ../shared/$nome_espeak" >&2
+        exit 77
+    fi
+    mkdir -p "$raiz/build-qt-windows"
+    tar -xJf "$pacote_espeak" -C "$raiz/build-qt-windows"
+fi
+
 bash "$raiz/tools/instalar-dependencias.sh" --windows
 cd "$raiz"
 cmake --preset windows

@@ -3,25 +3,8 @@
 #include "lookup/Moeda.h"
 
 #include <QStringList>
-#include <memory>
-#include <unicode/locid.h>
-#include <unicode/rbnf.h>
 
 namespace {
-
-// Building the rules takes far longer than using them; an ICU formatter is not shared between threads.
-icu::RuleBasedNumberFormat* Soletrador()
-{
-    thread_local std::unique_ptr<icu::RuleBasedNumberFormat> soletrador = [] {
-        UErrorCode estado = U_ZERO_ERROR;
-        auto regras = std::make_unique<icu::RuleBasedNumberFormat>(
-            icu::URBNF_SPELLOUT, icu::Locale("pt", "BR"), estado);
-        if (U_SUCCESS(estado))
-            regras->setDefaultRuleSet(icu::UnicodeString(u"%spellout-cardinal-masculine"), estado);
-        return U_SUCCESS(estado) ? std::move(regras) : nullptr;
-    }();
-    return soletrador.get();
-}
 
 QString Reais(qint64 reais)
 {
@@ -40,18 +23,6 @@ QString Centavos(qint64 centavos)
 }
 
 } // namespace
-
-QString NumeroPorExtenso(qint64 numero)
-{
-    icu::RuleBasedNumberFormat* soletrador = Soletrador();
-    // Without ICU's rules the digits are left for the voice to read.
-    if (!soletrador)
-        return QString::number(numero);
-    icu::UnicodeString texto;
-    icu::FieldPosition posicao;
-    soletrador->format(static_cast<int64_t>(numero), texto, posicao);
-    return QString(reinterpret_cast<const QChar*>(texto.getBuffer()), texto.length());
-}
 
 QString ValorPorExtenso(qint64 decimilesimos)
 {

@@ -1,6 +1,5 @@
 #include "voz/LocutorPadrao.h"
 
-#include "voz/SaidaQt.h"
 #include "voz/Sintetizador.h"
 #include "voz/Tons.h"
 
@@ -52,7 +51,7 @@ private:
     {
         if (!m_SaidaTentada) {
             m_SaidaTentada = true;
-            m_Saida = m_Fabrica ? m_Fabrica() : SaidaQt::Criar();
+            m_Saida = m_Fabrica ? m_Fabrica() : CriarSaidaPadrao();
         }
         return m_Saida.get();
     }

@@ -18,3 +18,6 @@ public:
 
 // Makes the output on first use; null when there is no device to play on.
 using FabricaSaida = std::function<std::unique_ptr<SaidaAudio>()>;
+
+// The platform's default device: Qt Multimedia on Linux, waveOut on Windows; null without one.
+std::unique_ptr<SaidaAudio> CriarSaidaPadrao();

@@ -19,6 +19,11 @@ constexpr int BytesBuffer = SaidaAudio::TaxaAmostras * 2;
 
 } // namespace
 
+std::unique_ptr<SaidaAudio> CriarSaidaPadrao()
+{
+    return SaidaQt::Criar();
+}
+
 std::unique_ptr<SaidaAudio> SaidaQt::Criar()
 {
     const QAudioDevice dispositivo = QMediaDevices::defaultAudioOutput();

@@ -1,6 +1,7 @@
 #include "voz/Sintetizador.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibrary>
 #include <espeak-ng/speak_lib.h>
 #include <mutex>
@@ -10,21 +11,46 @@ namespace {
 // Pieces of this many milliseconds: the first sound reaches the output soon after the text arrives.
 constexpr int MilissegundosPorPedaco = 50;
 
-#ifdef _WIN32
-QString NomeBiblioteca()
+int RetornoSintese(short* amostras, int quantidade, espeak_EVENT* eventos)
 {
-    return QStringLiteral("libespeak-ng");
+    if (!amostras || quantidade == 0 || !eventos)
+        return 0;
+    const auto* receptor = static_cast<const Sintetizador::Receptor*>(eventos->user_data);
+    return (*receptor)(amostras, quantidade) ? 0 : 1;
 }
 
-// The voice data travels beside the program.
+// The library's functions this voice calls.
+struct FuncoesEspeak {
+    decltype(&espeak_Initialize) Inicializar = nullptr;
+    decltype(&espeak_SetSynthCallback) DefinirRetorno = nullptr;
+    decltype(&espeak_SetVoiceByName) DefinirVoz = nullptr;
+    decltype(&espeak_Synth) Sintetizar = nullptr;
+};
+
+#ifdef VITRIX_ESPEAK_NG_LIGADO
+// Linked into the speech module, which is itself loaded only by a station that speaks.
+FuncoesEspeak CarregarEspeak()
+{
+    return { &espeak_Initialize, &espeak_SetSynthCallback, &espeak_SetVoiceByName, &espeak_Synth };
+}
+
+// The voice data travels beside the program; without it there, espeak-ng's own ESPEAK_DATA_PATH is read.
 QByteArray PastaDados()
 {
-    return QCoreApplication::applicationDirPath().toLocal8Bit();
+    const QString programa = QCoreApplication::applicationDirPath();
+    return QFileInfo::exists(programa + QStringLiteral("/espeak-ng-data/phontab")) ? programa.toLocal8Bit()
+                                                                                   : QByteArray();
 }
 #else
-QString NomeBiblioteca()
+FuncoesEspeak CarregarEspeak()
 {
-    return QStringLiteral("espeak-ng");
+    static QLibrary biblioteca(QStringLiteral("espeak-ng"), 1);
+    if (!biblioteca.load())
+        return {};
+    return { reinterpret_cast<decltype(&espeak_Initialize)>(biblioteca.resolve("espeak_Initialize")),
+        reinterpret_cast<decltype(&espeak_SetSynthCallback)>(biblioteca.resolve("espeak_SetSynthCallback")),
+        reinterpret_cast<decltype(&espeak_SetVoiceByName)>(biblioteca.resolve("espeak_SetVoiceByName")),
+        reinterpret_cast<decltype(&espeak_Synth)>(biblioteca.resolve("espeak_Synth")) };
 }
 
 // The library knows where its package put the voice data.
@@ -34,40 +60,22 @@ QByteArray PastaDados()
 }
 #endif
 
-int RetornoSintese(short* amostras, int quantidade, espeak_EVENT* eventos)
-{
-    if (!amostras || quantidade == 0 || !eventos)
-        return 0;
-    const auto* receptor = static_cast<const Sintetizador::Receptor*>(eventos->user_data);
-    return (*receptor)(amostras, quantidade) ? 0 : 1;
-}
-
 struct Motor {
-    QLibrary Biblioteca { NomeBiblioteca(), 1 };
-    decltype(&espeak_Synth) Sintetizar = nullptr;
+    FuncoesEspeak Funcoes = CarregarEspeak();
     int TaxaAmostras = 0;
     std::mutex Vez;
 
     Motor()
     {
-        if (!Biblioteca.load())
-            return;
-        const auto inicializar
-            = reinterpret_cast<decltype(&espeak_Initialize)>(Biblioteca.resolve("espeak_Initialize"));
-        const auto definirRetorno = reinterpret_cast<decltype(&espeak_SetSynthCallback)>(
-            Biblioteca.resolve("espeak_SetSynthCallback"));
-        const auto definirVoz
-            = reinterpret_cast<decltype(&espeak_SetVoiceByName)>(Biblioteca.resolve("espeak_SetVoiceByName"));
-        Sintetizar = reinterpret_cast<decltype(Sintetizar)>(Biblioteca.resolve("espeak_Synth"));
-        if (!inicializar || !definirRetorno || !definirVoz || !Sintetizar)
+        if (!Funcoes.Inicializar || !Funcoes.DefinirRetorno || !Funcoes.DefinirVoz || !Funcoes.Sintetizar)
             return;
         const QByteArray pasta = PastaDados();
-        const int taxa = inicializar(AUDIO_OUTPUT_SYNCHRONOUS, MilissegundosPorPedaco,
+        const int taxa = Funcoes.Inicializar(AUDIO_OUTPUT_SYNCHRONOUS, MilissegundosPorPedaco,
             pasta.isEmpty() ? nullptr : pasta.constData(), 0);
         if (taxa <= 0)
             return;
-        definirRetorno(RetornoSintese);
-        if (definirVoz("pt-br") == EE_OK)
+        Funcoes.DefinirRetorno(RetornoSintese);
+        if (Funcoes.DefinirVoz("pt-br") == EE_OK)
             TaxaAmostras = taxa;
     }
 };
@@ -96,7 +104,7 @@ bool Sintetizador::Sintetizar(const QString& texto, const Receptor& receptor)
         inteiro = receptor(amostras, quantidade);
         return inteiro;
     };
-    const espeak_ERROR erro = motor.Sintetizar(utf8.constData(), size_t(utf8.size()) + 1, 0, POS_CHARACTER, 0,
-        espeakCHARS_UTF8, nullptr, const_cast<Receptor*>(&contador));
+    const espeak_ERROR erro = motor.Funcoes.Sintetizar(utf8.constData(), size_t(utf8.size()) + 1, 0,
+        POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, const_cast<Receptor*>(&contador));
     return erro == EE_OK && inteiro;
 }

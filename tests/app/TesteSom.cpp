@@ -75,7 +75,7 @@ void TesteSom::semSomNadaCarregado()
         QCOMPARE((*janela)->Linhas().Quantidade(), 1);
         Executar(*janela, { "del" });
     }
-    QVERIFY(!BibliotecaCarregada("libespeak-ng"));
+    QVERIFY(!BibliotecaCarregada(BibliotecaDeSom));
 
     GravacaoLocutor gravacao;
     auto janela = NovaJanela("Voz=0\r\nBip=0\r\n", gravacao.Fabrica());

@@ -5,6 +5,22 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A library that exists and loads, but is no speech module.
+QString BibliotecaSemEntrada()
+{
+#ifdef _WIN32
+    return QLibraryInfo::path(QLibraryInfo::BinariesPath) + QStringLiteral("/Qt6Core.dll");
+#else
+    return QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
+#endif
+}
+
+const QString ArquivoModulo = QStringLiteral(VITRIX_ARQUIVO_MODULO);
+
+} // namespace
+
 // Which speech module the station takes, and what it says when there is none it can use.
 class TesteCarregadorVoz : public QObject {
     Q_OBJECT
@@ -30,7 +46,7 @@ void TesteCarregadorVoz::modulos_data()
     QTest::newRow("a broken one hides the next")
         << QStringList { "quebrado", "real" } << "the speech module .*quebrado did not load: ";
     QTest::newRow("a library without the entry")
-        << QStringList { "sem-entrada", "real" } << "the speech module .*libQt6Core.* has no CriarLocutor";
+        << QStringList { "sem-entrada", "real" } << "the speech module .*Qt6Core.* has no CriarLocutor";
     QTest::newRow("after a missing one") << QStringList { "ausente.so", "real" } << QString();
 }
 
@@ -42,13 +58,13 @@ void TesteCarregadorVoz::modulos()
     QVERIFY(m_Pasta.isValid());
     QFile quebrado(m_Pasta.filePath(QStringLiteral("quebrado")));
     QVERIFY(quebrado.open(QIODevice::WriteOnly));
-    quebrado.write("not an ELF file\n");
+    quebrado.write("not a library\n");
     quebrado.close();
     for (QString& caminho : caminhos) {
         if (caminho == QLatin1String("real"))
             caminho = QStringLiteral(VITRIX_MODULO_VOZ);
         else if (caminho == QLatin1String("sem-entrada"))
-            caminho = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
+            caminho = BibliotecaSemEntrada();
         else
             caminho = m_Pasta.filePath(caminho);
     }
@@ -72,14 +88,14 @@ void TesteCarregadorVoz::caminhosPadrao()
     const QStringList caminhos = CarregadorVoz::CaminhosPadrao();
     const QString programa = QCoreApplication::applicationDirPath();
     QCOMPARE(caminhos.size(), 2);
-    QCOMPARE(caminhos[0], programa + QStringLiteral("/libvitrix_voz.so"));
-    QCOMPARE(QFileInfo(caminhos[1]).fileName(), QStringLiteral("libvitrix_voz.so"));
+    QCOMPARE(caminhos[0], programa + QLatin1Char('/') + ArquivoModulo);
+    QCOMPARE(QFileInfo(caminhos[1]).fileName(), ArquivoModulo);
     QVERIFY2(QFileInfo(caminhos[1]).isAbsolute() && !caminhos[1].contains(QLatin1String("..")),
         qPrintable(caminhos[1]));
     QVERIFY2(caminhos[1].startsWith(
                  QFileInfo(programa + QStringLiteral("/..")).absoluteFilePath() + QLatin1Char('/')),
         qPrintable(caminhos[1]));
-    QVERIFY2(caminhos[1].endsWith(QLatin1String("/vitrix/libvitrix_voz.so")), qPrintable(caminhos[1]));
+    QVERIFY2(caminhos[1].endsWith(QStringLiteral("/vitrix/") + ArquivoModulo), qPrintable(caminhos[1]));
 }
 
 VITRIX_TESTE_MAIN(TesteCarregadorVoz)

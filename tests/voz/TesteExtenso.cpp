@@ -1,4 +1,5 @@
 #include "voz/Extenso.h"
+#include "voz/ExtensoProprio.h"
 
 #include <QtTest>
 #include <limits>
@@ -9,6 +10,7 @@ class TesteExtenso : public QObject {
 private slots:
     void valorPorExtenso_data();
     void valorPorExtenso();
+    void regrasPropriasComoAsDoIcu();
 };
 
 void TesteExtenso::valorPorExtenso_data()
@@ -87,6 +89,38 @@ void TesteExtenso::valorPorExtenso()
     QFETCH(qint64, decimilesimos);
     QFETCH(QString, esperado);
     QCOMPARE(ValorPorExtenso(decimilesimos), esperado);
+}
+
+// Our own rules, which the Windows build speaks with, against ICU's: every number up to past a million,
+// then numbers of every magnitude, negative ones and the extremes.
+void TesteExtenso::regrasPropriasComoAsDoIcu()
+{
+#ifdef _WIN32
+    QSKIP("the Windows build has no ICU: its words are compared with the Linux build's by "
+          "teste_e2e_windows_extenso");
+#else
+    QStringList diferentes;
+    auto comparar = [&](qint64 numero) {
+        const QString icu = NumeroPorExtenso(numero);
+        const QString proprio = NumeroPorExtensoProprio(numero);
+        if (icu != proprio && diferentes.size() < 10)
+            diferentes << QString::number(numero) + ": ICU \"" + icu + "\", ours \"" + proprio + '"';
+    };
+    for (qint64 numero = 0; numero <= 1100000; ++numero)
+        comparar(numero);
+    quint64 estado = Q_UINT64_C(88172645463325252);
+    for (int i = 0; i < 200000; ++i) {
+        estado ^= estado << 13;
+        estado ^= estado >> 7;
+        estado ^= estado << 17;
+        const qint64 numero = qint64(estado >> (1 + i % 63));
+        comparar(i % 2 ? -numero : numero);
+    }
+    for (qint64 numero : { std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+             Q_INT64_C(999999999999999999), Q_INT64_C(1000000000000000000), Q_INT64_C(-1000000000000000001) })
+        comparar(numero);
+    QVERIFY2(diferentes.isEmpty(), qPrintable(diferentes.join('\n')));
+#endif
 }
 
 QTEST_GUILESS_MAIN(TesteExtenso)

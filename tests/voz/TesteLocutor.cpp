@@ -43,7 +43,7 @@ void TesteLocutor::semVozBipeSemBiblioteca()
         locutor.Bipar(Locutor::Tom::Encontrado);
         QVERIFY(gravacao.EsperarEventos(1));
     }
-    QVERIFY(!BibliotecaCarregada("libespeak-ng"));
+    QVERIFY(!BibliotecaCarregada(BibliotecaDeSom));
     QCOMPARE(gravacao.Eventos().size(), 1);
 }
 
