@@ -4,8 +4,10 @@
 
 #include <QByteArray>
 #include <list>
-#include <mmsystem.h>
+// windows.h first: mmsystem.h uses its types.
 #include <windows.h>
+
+#include <mmsystem.h>
 
 // The default wave device through winmm's waveOut. Each piece of samples is queued as a buffer of its own;
 // the device plays them in order and marks each done, and done ones are given back on the next call, so

@@ -26,7 +26,9 @@ wineboot -i >/dev/null 2>&1 || falhar "wineboot failed"
 passo "silent install"
 wine "$1" /S || falhar "the installer ended with exit code $?"
 for arquivo in vitrix.exe desinstalar.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Sql.dll libstdc++-6.dll \
-    libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll sqldrivers/qsqlite.dll sqldrivers/qsqlodbc.dll; do
+    libgcc_s_seh-1.dll libwinpthread-1.dll platforms/qwindows.dll sqldrivers/qsqlite.dll sqldrivers/qsqlodbc.dll \
+    libvitrix_voz.dll espeak-ng-data/phondata espeak-ng-data/pt_dict espeak-ng-data/lang/roa/pt-BR \
+    licencas/espeak-ng/COPYING licencas/espeak-ng/espeak-ng-LEIAME.txt; do
     [[ -f "$instalada/$arquivo" ]] || falhar "the installer did not put $arquivo into Program Files\\Vitrix"
 done
 [[ -f "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vitrix/Vitrix.lnk" ]] || falhar "no Start-menu entry"

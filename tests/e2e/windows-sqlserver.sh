@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows build against the SQL Server stand-in through Wine's ODBC, the host's unixODBC and FreeTDS:
 # a found scan shows its price, each repeated scan costs the server one round trip, and the login carries
-# the application name "Vitrix". Then the server goes away: the next scan's failed lookup shows its box,
-# which also reaches the Application event log (Wine's eventlog channel), without the password.
+# the application name "Vitrix". Then a station whose server goes away mid-shift: the next scan's failed
+# lookup shows its box, which also reaches the Application event log (Wine's eventlog channel), without the
+# password.
 # Usage: windows-sqlserver.sh <vitrix.exe> <Linux vitrix_servidor_tds> <artifacts folder>
 source "$(dirname "$0")/x11.sh"
 command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instalar-dependencias.sh --windows)" >&2; exit 77; }
@@ -36,7 +37,7 @@ printf '%s\r\n' '[LOJA]' 'DriverID=MSSQL' 'ODBCDriver=FreeTDS' "Server=127.0.0.1
     'User_name=vitrix' "Password=$senha" >"$velmor/conexoes.ini"
 
 VITRIX_LOG="$E2E_TEMP/vitrix.log"
-(cd "$E2E_TEMP" && exec env WINEDEBUG=-all,+eventlog "$emulador" "$1") >"$VITRIX_LOG" 2>&1 &
+(cd "$E2E_TEMP" && exec "$emulador" "$1") >"$VITRIX_LOG" 2>&1 &
 VITRIX_PID=$!
 janela=$(esperar_janela "Vitrix de preço" 60)
 esperar_texto aguardando 'Passeoproduto' 30
@@ -59,26 +60,49 @@ for vez in 2 3; do
     [[ $n -eq 1 ]] || falhar "scan $vez of the same code cost $n round trips, expected 1"
 done
 
-passo "the server gone: the failed lookup's box"
+focar "$janela"
+xdotool key Escape
+sleep 1
+focar "$janela"
+xdotool key Escape
+esperar_fim 30 0
+
 exec {entrada_servidor}>&-
 wait "$servidor_pid" || true
-eventos_antes=$(grep -c 'err:eventlog:ReportEventW' "$VITRIX_LOG" || true)
-focar "$janela"
-xdotool type --delay 20 7891234567895
-xdotool key Return
-limite=$((SECONDS + 60))
-until (($(grep -c 'err:eventlog:ReportEventW' "$VITRIX_LOG" || true) > eventos_antes)); do
-    ((SECONDS < limite)) || falhar "no error event after the scan with the server gone: $(tail -n 5 "$VITRIX_LOG")"
-    sleep 0.2
-done
-capturar caixa-consulta >/dev/null
-grep 'err:eventlog:ReportEventW' "$VITRIX_LOG" | tail -n1 | cut -c1-300
-! grep -q "$senha" "$VITRIX_LOG" || falhar "the database password reached the log"
-kill "$VITRIX_PID" 2>/dev/null || true
-VITRIX_PID=""
 grep -qx 'aplicacao Vitrix' "$E2E_TEMP/servidor.out" ||
     falhar "the login's application name should be Vitrix: $(cat "$E2E_TEMP/servidor.out")"
 grep -qx 'senha protegida' "$E2E_TEMP/servidor.out" || falhar "the password reached the stand-in in clear"
+
+passo "the server gone mid-shift: the failed lookup's box, in the event log"
+rm -f "$E2E_TEMP/entrada-servidor"
+iniciar_servidor_tds "$2" loja "$senha"
+printf '%s\r\n' '[LOJA]' 'DriverID=MSSQL' 'ODBCDriver=FreeTDS' "Server=127.0.0.1,$porta" 'Database=loja' \
+    'User_name=vitrix' "Password=$senha" >"$velmor/conexoes.ini"
+VITRIX_LOG="$E2E_TEMP/vitrix-eventos.log"
+(cd "$E2E_TEMP" && exec env WINEDEBUG=-all,+eventlog "$emulador" "$1") >"$VITRIX_LOG" 2>&1 &
+VITRIX_PID=$!
+janela=$(esperar_janela "Vitrix de preço" 60)
+esperar_texto aguardando-eventos 'Passeoproduto' 30
+focar "$janela"
+sleep 1
+focar "$janela"
+xdotool type --delay 20 7891234567895
+xdotool key Return
+esperar_texto produto-eventos "ARROZ.*23[.,]90" 20
+kill -KILL "$servidor_pid"
+wait "$servidor_pid" 2>/dev/null || true
+xdotool type --delay 20 7891234567895
+xdotool key Return
+limite=$((SECONDS + 60))
+until grep -q 'err:eventlog:ReportEventW' "$VITRIX_LOG"; do
+    ((SECONDS < limite)) || falhar "no error event 60 s after a scan with the server gone: $(tail -n 5 "$VITRIX_LOG")"
+    sleep 0.2
+done
+capturar caixa-consulta >/dev/null
+passo "$(grep -m1 'err:eventlog:ReportEventW' "$VITRIX_LOG" | cut -c1-200)"
+! grep -q "$senha" "$VITRIX_LOG" || falhar "the database password reached the event log"
+kill "$VITRIX_PID" 2>/dev/null || true
+VITRIX_PID=""
 # The prefix's server writes into it until it ends; the folder is removed after that.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true

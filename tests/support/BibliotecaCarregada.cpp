@@ -4,9 +4,11 @@
 
 #ifdef _WIN32
 #include <QString>
-#include <psapi.h>
 #include <vector>
+// windows.h first: psapi.h uses its types.
 #include <windows.h>
+
+#include <psapi.h>
 
 const QByteArray BibliotecaDeSom = "mmdevapi";
 
