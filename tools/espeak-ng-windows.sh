@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Rebuilds espeak-ng 1.51 for 64-bit Windows with mingw-w64 from the source kept in
+# ../shared/espeak-ng-windows/ (the recipe of its LEIAME.md), into build-qt-windows/espeak-ng-1.51-mingw64:
+# include/espeak-ng/, lib/libespeak-ng.a, COPYING, where tools/windows.sh otherwise unpacks the
+# ready-made build. About 20 s on two cores.
+# Usage: tools/espeak-ng-windows.sh
+set -euo pipefail
+raiz=$(cd "$(dirname "$0")/.." && pwd)
+nome=espeak-ng-windows/espeak-ng-1.51-fonte-sem-dictsource.tar.xz
+fonte=""
+for candidato in "$raiz/../shared/$nome" "/work/shared/$nome"; do
+    [[ -f "$candidato" ]] && fonte=$candidato && break
+done
+[[ -n "$fonte" ]] || { echo "No espeak-ng source in ../shared/$nome" >&2; exit 1; }
+
+faltando=()
+for pacote in autoconf automake libtool make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix; do
+    dpkg-query -W -f='${Status}' "$pacote" 2>/dev/null | grep -q "install ok installed" || faltando+=("$pacote")
+done
+if ((${#faltando[@]} > 0)); then
+    env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltando[@]}"
+fi
+
+trabalho=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-espeak.XXXXXX")
+trap 'rm -rf "$trabalho"' EXIT
+tar -xJf "$fonte" -C "$trabalho"
+cd "$trabalho/espeak-ng-1.51"
+# dictsource/ only compiles dictionaries; the data comes from Debian's espeak-ng-data.
+mkdir -p dictsource
+./autogen.sh >/dev/null
+./configure -q --host=x86_64-w64-mingw32 --with-pcaudiolib=no --with-sonic=no --with-speechplayer=no \
+    --with-mbrola=no --with-async=no --with-klatt=yes --enable-static --disable-shared
+make -s -j"$(nproc)" src/libespeak-ng.la
+
+destino=$raiz/build-qt-windows/espeak-ng-1.51-mingw64
+rm -rf "$destino"
+mkdir -p "$destino/include/espeak-ng" "$destino/lib"
+cp src/include/espeak-ng/*.h "$destino/include/espeak-ng/"
+x86_64-w64-mingw32-strip --strip-debug -o "$destino/lib/libespeak-ng.a" src/.libs/libespeak-ng.a
+cp COPYING "$destino/"
+echo "espeak-ng for Windows in $destino"
