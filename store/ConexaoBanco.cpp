@@ -108,11 +108,14 @@ QSqlDatabase ConexaoBanco::NovoBanco(const QString& tipoDriver)
 // before any connection exists.
 void ConexaoBanco::AbrirOdbc(const std::optional<RegistroDrivers::Driver>& registrado)
 {
-    const QString textoOdbc = registrado ? registrado->TextoOdbc(m_Params) : StringOdbcSqlServer(m_Params);
+    // The driver resolved once: the text and the time-out must speak of the same one (on Windows the
+    // default is Microsoft's, which waits once; only FreeTDS splits the time-out between two waits).
+    const QString driver = registrado ? QString() : DriverSqlServer(m_Params);
+    const QString textoOdbc
+        = registrado ? registrado->TextoOdbc(m_Params) : StringOdbcSqlServer(m_Params, driver);
     const QString opcoes = OpcoesOdbc(m_Params);
-    // Only FreeTDS, SQL Server's default driver, splits the time-out between two waits.
     m_TempoConsulta = registrado ? SegundosOdbc(m_Params, QStringLiteral("QueryTimeout"))
-                                 : SegundosPorEsperaOdbc(m_Params);
+                                 : SegundosPorEsperaOdbc(m_Params, driver);
     QSqlDatabase banco = NovoBanco(QStringLiteral("QODBC"));
     banco.setDatabaseName(textoOdbc);
     banco.setConnectOptions(opcoes);

@@ -171,12 +171,16 @@ bool SoAlgarismos(const QString& texto)
 
 } // namespace
 
-QString StringOdbcSqlServer(const ListaParametros& parametros)
+QString DriverSqlServer(const ListaParametros& parametros)
 {
     // The installed drivers are only listed when the definition names none.
-    if (!parametros.Valor(QStringLiteral("ODBCDriver")).isEmpty())
-        return StringOdbcSqlServer(parametros, QString());
-    return StringOdbcSqlServer(parametros, DriverSqlServerPadrao());
+    const QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
+    return driver.isEmpty() ? DriverSqlServerPadrao() : driver;
+}
+
+QString StringOdbcSqlServer(const ListaParametros& parametros)
+{
+    return StringOdbcSqlServer(parametros, DriverSqlServer(parametros));
 }
 
 QString StringOdbcSqlServer(const ListaParametros& parametros, const QString& driverPadrao)
@@ -205,11 +209,10 @@ uint SegundosOdbc(const ListaParametros& parametros, const QString& nome)
     return int(valor);
 }
 
-uint SegundosPorEsperaOdbc(const ListaParametros& parametros)
+uint SegundosPorEsperaOdbc(const ListaParametros& parametros, const QString& driver)
 {
     const uint segundos = SegundosOdbc(parametros, QStringLiteral("QueryTimeout"));
-    const QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
-    const bool freeTds = driver.isEmpty() || Familia(driver) == FamiliaDriver::FreeTds;
+    const bool freeTds = Familia(driver) == FamiliaDriver::FreeTds;
     // Half each, rounded down so that both waits and the round trips fit: 15 s gives two of 7 s. One
     // second at least, for 0 would lift the limit (and stays 0, no limit).
     if (!freeTds || segundos == 0)

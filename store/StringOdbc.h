@@ -17,10 +17,15 @@ QString StringOdbcSqlServer(const ListaParametros& parametros, const QString& dr
 // parameter is absent, 0 for no limit. Throws ErroAplicacao for anything but plain digits.
 uint SegundosOdbc(const ListaParametros& parametros, const QString& nome);
 
+// The ODBC driver a SQL Server connection uses: the one ODBCDriver names, else the platform's default
+// (DriverSqlServerPadrao). Resolved once per connection, for its text and its time-outs alike.
+QString DriverSqlServer(const ListaParametros& parametros);
+
 // The time-out to give each of the driver's waits on a statement, so that a statement ends within
 // QueryTimeout even when the server answers nothing, its cancel included. FreeTDS, at its time-out,
 // sends a cancel and waits as long again for the server to acknowledge it: it gets half of it.
-uint SegundosPorEsperaOdbc(const ListaParametros& parametros);
+// `driver` as DriverSqlServer resolves it.
+uint SegundosPorEsperaOdbc(const ListaParametros& parametros, const QString& driver);
 
 // Qt's connect options for QODBC: ODBC 3 behaviour and the login time-out (LoginTimeout).
 QString OpcoesOdbc(const ListaParametros& parametros);

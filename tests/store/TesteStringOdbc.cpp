@@ -215,13 +215,19 @@ void TesteStringOdbc::driverSqlServerPadrao()
 {
     QVERIFY2(
         DriversOdbcInstalados().contains(u"FreeTDS"_s), qPrintable(DriversOdbcInstalados().join(u", "_s)));
+    // A definition that names no driver: the text and the time-out speak of the same one.
+    const ListaParametros semDriver = Parametros({ u"Server=srv"_s });
+    const uint segundos = ::SegundosPorEsperaOdbc(semDriver, ::DriverSqlServer(semDriver));
 #ifdef _WIN32
     QCOMPARE(::DriverSqlServerPadrao(), u"SQL Server"_s);
-    QVERIFY(::StringOdbcSqlServer(Parametros({ u"Server=srv"_s })).startsWith(u"DRIVER={SQL Server};"_s));
+    QVERIFY(::StringOdbcSqlServer(semDriver).startsWith(u"DRIVER={SQL Server};"_s));
+    QCOMPARE(segundos, 15u);
 #else
     QCOMPARE(::DriverSqlServerPadrao(), u"FreeTDS"_s);
-    QVERIFY(::StringOdbcSqlServer(Parametros({ u"Server=srv"_s })).startsWith(u"DRIVER={FreeTDS};"_s));
+    QVERIFY(::StringOdbcSqlServer(semDriver).startsWith(u"DRIVER={FreeTDS};"_s));
+    QCOMPARE(segundos, 7u);
 #endif
+    QCOMPARE(::DriverSqlServer(Parametros({ u"ODBCDriver=Outro"_s })), u"Outro"_s);
 }
 
 void TesteStringOdbc::opcoesOdbc_data()
@@ -285,22 +291,27 @@ void TesteStringOdbc::segundosOdbc()
 void TesteStringOdbc::segundosPorEsperaOdbc_data()
 {
     QTest::addColumn<QStringList>("linhas");
+    QTest::addColumn<QString>("driver");
     QTest::addColumn<uint>("segundos");
 
-    // FreeTDS waits twice (the query, then its cancel): both must fit in QueryTimeout.
-    QTest::newRow("FreeTDS por omissão, 15 s") << QStringList {} << 7u;
-    QTest::newRow("FreeTDS, 3 s") << QStringList { u"QueryTimeout=3"_s } << 1u;
-    QTest::newRow("FreeTDS, 2 s") << QStringList { u"QueryTimeout=2"_s } << 1u;
-    QTest::newRow("FreeTDS, 1 s") << QStringList { u"QueryTimeout=1"_s, u"ODBCDriver=freetds"_s } << 1u;
-    QTest::newRow("FreeTDS, sem limite") << QStringList { u"QueryTimeout=0"_s } << 0u;
-    QTest::newRow("outro driver espera uma vez")
-        << QStringList { u"QueryTimeout=15"_s, u"ODBCDriver=ODBC Driver 18 for SQL Server"_s } << 15u;
+    // FreeTDS waits twice (the query, then its cancel): both must fit in QueryTimeout. Microsoft's drivers
+    // wait once.
+    const QString freeTds = u"FreeTDS"_s;
+    QTest::newRow("FreeTDS, 15 s por omissão") << QStringList {} << freeTds << 7u;
+    QTest::newRow("FreeTDS, 3 s") << QStringList { u"QueryTimeout=3"_s } << freeTds << 1u;
+    QTest::newRow("FreeTDS, 2 s") << QStringList { u"QueryTimeout=2"_s } << freeTds << 1u;
+    QTest::newRow("FreeTDS, 1 s") << QStringList { u"QueryTimeout=1"_s } << u"freetds"_s << 1u;
+    QTest::newRow("FreeTDS, sem limite") << QStringList { u"QueryTimeout=0"_s } << freeTds << 0u;
+    QTest::newRow("driver 18 da Microsoft")
+        << QStringList { u"QueryTimeout=15"_s } << u"ODBC Driver 18 for SQL Server"_s << 15u;
+    QTest::newRow("driver do próprio Windows, 15 s por omissão") << QStringList {} << u"SQL Server"_s << 15u;
 }
 
 void TesteStringOdbc::segundosPorEsperaOdbc()
 {
     QFETCH(QStringList, linhas);
-    QTEST(::SegundosPorEsperaOdbc(Parametros(linhas)), "segundos");
+    QFETCH(QString, driver);
+    QTEST(::SegundosPorEsperaOdbc(Parametros(linhas), driver), "segundos");
 }
 
 QTEST_GUILESS_MAIN(TesteStringOdbc)
