@@ -67,7 +67,13 @@ gravar()
     parec -d gravacao.monitor --format=s16le --rate=22050 --channels=1 --latency-msec=10 --raw \
         >"$E2E_TEMP/gravacao.raw" 2>"$E2E_TEMP/som/gravador.log" &
     GRAVADOR_PID=$!
-    sleep 1
+    # A second of sound recorded first: the recorder may take a while to connect on a busy machine, and
+    # the first scan must fall inside the recording.
+    local limite=$((SECONDS + 15))
+    until (($(stat -c %s "$E2E_TEMP/gravacao.raw") >= 44100)); do
+        ((SECONDS < limite)) || falhar "parec recorded nothing in 15 s: $(cat "$E2E_TEMP/som/gravador.log")"
+        sleep 0.1
+    done
 }
 
 # Seconds to wait for a sentence of so many milliseconds: the tone, the sentence, and room for a slow start.
