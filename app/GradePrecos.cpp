@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
+#include <cmath>
 
 GradePrecos::GradePrecos(QWidget* pai)
     : QTableView(pai)
@@ -54,6 +56,29 @@ bool GradePrecos::PrecisaRolagemVertical() const
 {
     const qint64 alturaLinhas = qint64(model() ? model()->rowCount() : 0) * AlturaLinha();
     return alturaLinhas > viewport()->height();
+}
+
+int GradePrecos::LarguraVisivel() const
+{
+    const int rolagem = PrecisaRolagemVertical()
+        ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar())
+        : 0;
+    return width() - 2 * frameWidth() - rolagem;
+}
+
+int GradePrecos::LarguraNecessaria(int coluna, int pixelsFonte) const
+{
+    if (!model() || model()->rowCount() == 0)
+        return 0;
+    QFont fonte = font();
+    fonte.setPixelSize(pixelsFonte);
+    const QFontMetricsF medidas(fonte);
+    qreal maior = 0;
+    for (int linha = 0; linha < model()->rowCount(); ++linha)
+        maior = qMax(maior, medidas.horizontalAdvance(model()->index(linha, coluna).data().toString()));
+    // The style's text margin on both sides, and the grid line the cell gives up.
+    const int margem = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return static_cast<int>(std::ceil(maior)) + 2 * margem + (showGrid() ? 1 : 0);
 }
 
 void GradePrecos::SelecionarUltimaLinha()

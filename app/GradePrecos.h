@@ -27,6 +27,10 @@ public:
     int AlturaLinha() const;
     // Decided from the rows' total height, since the scroll bar's visibility lags behind an insert.
     bool PrecisaRolagemVertical() const;
+    // The width the columns show in: the grid less its frame and, when the rows need it, the scroll bar.
+    int LarguraVisivel() const;
+    // The width a column needs to show its widest text whole in this font size.
+    int LarguraNecessaria(int coluna, int pixelsFonte) const;
     void SelecionarUltimaLinha();
     void DefinirOpacidade(float opacidade);
     float Opacidade() const { return m_Opacidade; }

@@ -3,6 +3,7 @@
 #include "app/GradePrecos.h"
 #include "app/QuadroLogotipo.h"
 #include "app/ReceptorTeclas.h"
+#include "app/RotuloEncaixado.h"
 #include "app/Temporizador.h"
 #include "comum/Dialogos.h"
 #include "comum/Erro.h"
@@ -22,7 +23,6 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -34,6 +34,7 @@ namespace {
 const QString TextoPrompt = QStringLiteral("Passe o produto");
 const QSize TamanhoNormal(745, 647);
 constexpr int AlturaPainelTotal = 65;
+constexpr int PixelsFonteGrade = 40;
 constexpr quint16 TeclaEnter = 13;
 constexpr quint16 TeclaEscape = 27;
 constexpr quint16 TeclaDelete = 46;
@@ -50,19 +51,6 @@ QFont FonteNegrito(int pixels)
 }
 
 } // namespace
-
-float AlturaProporcionalPainelBaixo(int alturaCliente)
-{
-    return static_cast<float>(static_cast<double>(alturaCliente) / 1.7);
-}
-
-// Rounding both products could take a pixel more or less than the grid has; the second column takes
-// exactly what the first leaves.
-std::pair<int, int> LargurasColunas(int larguraGrade)
-{
-    const int produto = qRound(static_cast<float>(larguraGrade * 0.7));
-    return { produto, larguraGrade - produto };
-}
 
 TfrmInicial::TfrmInicial(Dialogos& dialogos, QWidget* pai)
     : QWidget(pai)
@@ -122,7 +110,7 @@ void TfrmInicial::MontarPainelBaixo()
 
     // The grid and its header are measured in the cells' font from the start: measured first in the
     // default font, they would load a font the window never shows, before its first frame.
-    const QFont fonteCelulas = FonteNegrito(40);
+    const QFont fonteCelulas = FonteNegrito(PixelsFonteGrade);
     PainelBaixo->setFont(fonteCelulas);
     GridPrecos = new GradePrecos(PainelBaixo);
     GridPrecos->DefinirFonteCelulas(fonteCelulas);
@@ -138,12 +126,10 @@ void TfrmInicial::MontarPainelBaixo()
     layout->addWidget(GridPrecos, 0, 0);
 
     // Later in child order than the grid, so it is drawn above it.
-    LabelPasseProduto = new QLabel(TextoPrompt, PainelBaixo);
+    LabelPasseProduto = new RotuloEncaixado(TextoPrompt, FonteNegrito(60), PainelBaixo);
     LabelPasseProduto->setObjectName(QStringLiteral("LabelPasseProdutoStyle1"));
-    LabelPasseProduto->setFont(FonteNegrito(60));
     LabelPasseProduto->setAlignment(Qt::AlignCenter);
     LabelPasseProduto->setWordWrap(true);
-    LabelPasseProduto->setTextFormat(Qt::PlainText);
     LabelPasseProduto->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     layout->addWidget(LabelPasseProduto, 0, 0);
 
@@ -151,11 +137,9 @@ void TfrmInicial::MontarPainelBaixo()
     PainelTotal->setFixedHeight(AlturaPainelTotal);
     auto* layoutTotal = new QHBoxLayout(PainelTotal);
     layoutTotal->setContentsMargins(10, 0, 0, 0);
-    LabelTotal = new QLabel(QStringLiteral("Total"), PainelTotal);
-    LabelTotal->setFont(FonteNegrito(40));
+    LabelTotal = new RotuloEncaixado(QStringLiteral("Total"), FonteNegrito(40), PainelTotal);
     LabelTotal->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LabelTotal->setWordWrap(true);
-    LabelTotal->setTextFormat(Qt::PlainText);
     layoutTotal->addWidget(LabelTotal);
     PainelTotal->hide();
     layout->addWidget(PainelTotal, 1, 0);
@@ -257,13 +241,23 @@ void TfrmInicial::AjustarTela()
     m_AlturaPainelBaixo = AlturaProporcionalPainelBaixo(height());
     if (!m_PainelBaixoPreenche)
         PainelBaixo->setFixedHeight(qRound(m_AlturaPainelBaixo));
+    AjustarColunas();
+}
+
+// The proportional columns; when the widest price would be cut, the price column and then the font give
+// way so that every price shows whole.
+void TfrmInicial::AjustarColunas()
+{
     if (m_Modelo->columnCount() < 1)
         return;
     GridPrecos->setUpdatesEnabled(false);
     auto fimLote = qScopeGuard([this] { GridPrecos->setUpdatesEnabled(true); });
-    const auto [produto, preco] = LargurasColunas(GridPrecos->width());
-    GridPrecos->horizontalHeader()->resizeSection(0, produto);
-    GridPrecos->horizontalHeader()->resizeSection(1, preco);
+    const DisposicaoGrade grade = DisporGrade(GridPrecos->width(), GridPrecos->LarguraVisivel(),
+        PixelsFonteGrade, [this](int pixels) { return GridPrecos->LarguraNecessaria(1, pixels); });
+    if (GridPrecos->font().pixelSize() != grade.PixelsFonte)
+        GridPrecos->DefinirFonteCelulas(FonteNegrito(grade.PixelsFonte));
+    GridPrecos->horizontalHeader()->resizeSection(0, grade.Produto);
+    GridPrecos->horizontalHeader()->resizeSection(1, grade.Preco);
 }
 
 void TfrmInicial::AlinharPainelBaixo(bool preencher)
@@ -359,11 +353,13 @@ void TfrmInicial::ProdutoEncontrado(const QString& produto, qint64 preco)
 void TfrmInicial::AdicionarLinha(const QString& Produto, qint64 Preco)
 {
     m_Modelo->AdicionarLinha(Produto, Preco, m_Moeda);
-    LabelTotal->setText(QStringLiteral("Total: ") + m_Moeda.Texto(m_Linhas.TotalGeral()));
+    LabelTotal->DefinirTexto(QStringLiteral("Total: ") + m_Moeda.Texto(m_Linhas.TotalGeral()));
     if (PainelTotal->isHidden())
         PainelTotal->show();
     // The total bar just took its room; the grid's height must reflect it before it is measured.
     PainelBaixo->layout()->activate();
+    // The new price may change the font, and with it the rows' height that decides on the logo.
+    AjustarColunas();
     GridPrecos->SelecionarUltimaLinha();
     if (!PainelSuperior->isHidden() && GridPrecos->PrecisaRolagemVertical())
         RemoverAreaLogotipo();
@@ -395,7 +391,7 @@ void TfrmInicial::MostraErro(const QString& LMsg)
         LabelPasseProduto->show();
     DefinirCorRotulo(0xFFFF0000);
     GridPrecos->DefinirOpacidade(0.1f);
-    LabelPasseProduto->setText(LMsg);
+    LabelPasseProduto->DefinirTexto(LMsg);
     // The message is painted before returning; a scan already waiting may run inside this call.
     QApplication::processEvents();
     TimerMensagem->Ligar();
@@ -407,7 +403,7 @@ void TfrmInicial::TimerMensagemTimer()
     TimerPasse->Ligar();
     DefinirCorRotulo(0xFF000000);
     GridPrecos->DefinirOpacidade(1.0f);
-    LabelPasseProduto->setText(TextoPrompt);
+    LabelPasseProduto->DefinirTexto(TextoPrompt);
     if (!GridPrecos->isHidden())
         LabelPasseProduto->hide();
 }

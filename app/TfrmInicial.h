@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Proporcoes.h"
 #include "config/Configuracao.h"
 #include "lookup/ListaPrecos.h"
 #include "voz/AvisosSonoros.h"
@@ -14,8 +15,8 @@ class ModeloPrecos;
 class Consulta;
 class Dialogos;
 class GradePrecos;
-class QLabel;
 class QuadroLogotipo;
+class RotuloEncaixado;
 class ReceptorTeclas;
 class Temporizador;
 
@@ -57,6 +58,7 @@ private:
     void AbrirConexao();
     void CarregarLogotipo(const QString& caminho);
     void AjustarTela();
+    void AjustarColunas();
     void AdicionarLinha(const QString& Produto, qint64 Preco);
     QString GridPrecosGetValue(int ACol, int ARow) const;
     void MostraErro(const QString& LMsg);
@@ -71,8 +73,8 @@ private:
     QWidget* PainelBaixo = nullptr;
     GradePrecos* GridPrecos = nullptr;
     QWidget* PainelTotal = nullptr;
-    QLabel* LabelTotal = nullptr;
-    QLabel* LabelPasseProduto = nullptr;
+    RotuloEncaixado* LabelTotal = nullptr;
+    RotuloEncaixado* LabelPasseProduto = nullptr;
     Temporizador* TimerPasse = nullptr;
     Temporizador* TimerMensagem = nullptr;
     std::unique_ptr<ConexaoBanco> Conexao;
@@ -120,8 +122,3 @@ private:
 // Start-up after creation: show full screen, then the first activation. An error leaving it is
 // fatal: the "Application Error" box, and false (the caller ends with exit code 1).
 bool MostrarEAtivar(TfrmInicial& janela, Dialogos& dialogos);
-
-// The layout's proportions, apart from any widget.
-float AlturaProporcionalPainelBaixo(int alturaCliente);
-// The widths of the two columns, in whole pixels, that together fill the grid's width.
-std::pair<int, int> LargurasColunas(int larguraGrade);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/RotuloEncaixado.h"
 #include "app/TfrmInicial.h"
 
 #include <QSqlDatabase>
 
 class GradePrecos;
-class QLabel;
 class QuadroLogotipo;
 class Temporizador;
 
@@ -21,8 +21,8 @@ public:
     QWidget*& PainelBaixo;
     GradePrecos*& GridPrecos;
     QWidget*& PainelTotal;
-    QLabel*& LabelTotal;
-    QLabel*& LabelPasseProduto;
+    RotuloEncaixado*& LabelTotal;
+    RotuloEncaixado*& LabelPasseProduto;
     Temporizador*& TimerPasse;
     Temporizador*& TimerMensagem;
     std::unique_ptr<Consulta>& qryTmp;
