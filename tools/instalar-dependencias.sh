@@ -21,7 +21,7 @@ if [[ "${1:-}" == "--windows" ]]; then
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         sway wtype grim qt6-wayland libwayland-dev libxcb1-dev lintian clang libclang-rt-14-dev locales
-        x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container procps)
+        x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container procps sqlite3)
 fi
 
 faltando=()

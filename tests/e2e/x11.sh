@@ -39,9 +39,10 @@ e2e_encerrar()
     exit "$codigo"
 }
 
+# The screen is 1280x800 unless E2E_TELA gives another size.
 iniciar_x()
 {
-    iniciar_xvfb 1280x800 "$E2E_TEMP" || falhar "no X display for the test"
+    iniciar_xvfb "${E2E_TELA:-1280x800}" "$E2E_TEMP" || falhar "no X display for the test"
     export DISPLAY=$XVFB_TELA
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
