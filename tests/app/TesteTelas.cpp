@@ -182,7 +182,9 @@ void TesteTelas::nadaCortado_data()
         { { 1080, 1920 }, 4 },
     };
     const QStringList precos = { QStringLiteral("0.01"), QStringLiteral("999.99"), QStringLiteral("1234.50"),
-        QStringLiteral("99999.99"), QStringLiteral("1234567.89") };
+        QStringLiteral("99999.99"), QStringLiteral("1234567.89"),
+        // The most the store's price column holds.
+        QStringLiteral("99999999999999.99") };
     for (const Tela& tela : telas)
         for (int i = 0; i < precos.size(); ++i)
             for (const bool logotipo : { true, false })
