@@ -66,19 +66,62 @@ int GradePrecos::LarguraVisivel() const
     return width() - 2 * frameWidth() - rolagem;
 }
 
-int GradePrecos::LarguraNecessaria(int coluna, int pixelsFonte) const
+namespace {
+
+constexpr int ColunaPreco = 1;
+// Prices are compared at one size, whatever size the grid shows them in at the moment.
+constexpr int PixelsComparacao = 40;
+
+} // namespace
+
+void GradePrecos::setModel(QAbstractItemModel* modelo)
 {
-    if (!model() || model()->rowCount() == 0)
+    if (model())
+        disconnect(model(), nullptr, this, nullptr);
+    QTableView::setModel(modelo);
+    RemedirPrecos();
+    if (!modelo)
+        return;
+    connect(modelo, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex&, int primeira, int ultima) { LinhasInseridas(primeira, ultima); });
+    connect(modelo, &QAbstractItemModel::rowsRemoved, this, &GradePrecos::RemedirPrecos);
+    connect(modelo, &QAbstractItemModel::modelReset, this, &GradePrecos::RemedirPrecos);
+    connect(modelo, &QAbstractItemModel::dataChanged, this, &GradePrecos::RemedirPrecos);
+}
+
+void GradePrecos::LinhasInseridas(int primeira, int ultima)
+{
+    QFont fonte = font();
+    fonte.setPixelSize(PixelsComparacao);
+    const QFontMetricsF medidas(fonte);
+    for (int linha = primeira; linha <= ultima; ++linha) {
+        const QString preco = model()->index(linha, ColunaPreco).data().toString();
+        const qreal largura = medidas.horizontalAdvance(preco);
+        if (largura > m_LarguraPrecoMaisLargo) {
+            m_PrecoMaisLargo = preco;
+            m_LarguraPrecoMaisLargo = largura;
+        }
+    }
+}
+
+void GradePrecos::RemedirPrecos()
+{
+    m_PrecoMaisLargo.clear();
+    m_LarguraPrecoMaisLargo = 0;
+    if (model() && model()->rowCount() > 0)
+        LinhasInseridas(0, model()->rowCount() - 1);
+}
+
+int GradePrecos::LarguraNecessariaPrecos(int pixelsFonte) const
+{
+    if (m_PrecoMaisLargo.isEmpty())
         return 0;
     QFont fonte = font();
     fonte.setPixelSize(pixelsFonte);
-    const QFontMetricsF medidas(fonte);
-    qreal maior = 0;
-    for (int linha = 0; linha < model()->rowCount(); ++linha)
-        maior = qMax(maior, medidas.horizontalAdvance(model()->index(linha, coluna).data().toString()));
+    const qreal largura = QFontMetricsF(fonte).horizontalAdvance(m_PrecoMaisLargo);
     // The style's text margin on both sides, and the grid line the cell gives up.
     const int margem = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return static_cast<int>(std::ceil(maior)) + 2 * margem + (showGrid() ? 1 : 0);
+    return static_cast<int>(std::ceil(largura)) + 2 * margem + (showGrid() ? 1 : 0);
 }
 
 void GradePrecos::SelecionarUltimaLinha()

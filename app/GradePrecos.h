@@ -29,8 +29,9 @@ public:
     bool PrecisaRolagemVertical() const;
     // The width the columns show in: the grid less its frame and, when the rows need it, the scroll bar.
     int LarguraVisivel() const;
-    // The width a column needs to show its widest text whole in this font size.
-    int LarguraNecessaria(int coluna, int pixelsFonte) const;
+    // The width the price column needs to show its widest price whole in this font size; 0 with no rows.
+    int LarguraNecessariaPrecos(int pixelsFonte) const;
+    void setModel(QAbstractItemModel* modelo) override;
     void SelecionarUltimaLinha();
     void DefinirOpacidade(float opacidade);
     float Opacidade() const { return m_Opacidade; }
@@ -42,7 +43,12 @@ protected:
 
 private:
     void ColunaRedimensionada();
+    void LinhasInseridas(int primeira, int ultima);
+    void RemedirPrecos();
 
     VeuOpacidade* m_Veu;
     float m_Opacidade = 1.0f;
+    // Kept as rows arrive, so that a long list costs no more to fit than a short one.
+    QString m_PrecoMaisLargo;
+    qreal m_LarguraPrecoMaisLargo = 0;
 };

@@ -253,7 +253,7 @@ void TfrmInicial::AjustarColunas()
     GridPrecos->setUpdatesEnabled(false);
     auto fimLote = qScopeGuard([this] { GridPrecos->setUpdatesEnabled(true); });
     const DisposicaoGrade grade = DisporGrade(GridPrecos->width(), GridPrecos->LarguraVisivel(),
-        PixelsFonteGrade, [this](int pixels) { return GridPrecos->LarguraNecessaria(1, pixels); });
+        PixelsFonteGrade, [this](int pixels) { return GridPrecos->LarguraNecessariaPrecos(pixels); });
     if (GridPrecos->font().pixelSize() != grade.PixelsFonte)
         GridPrecos->DefinirFonteCelulas(FonteNegrito(grade.PixelsFonte));
     GridPrecos->horizontalHeader()->resizeSection(0, grade.Produto);

@@ -40,15 +40,20 @@ QImage Tela(const QSize& tamanho)
     return tela;
 }
 
-// The ink the text leaves when drawn in the area with nothing cut: the area sits in the middle of a
-// canvas three times its size, so whatever spills over still lands on it.
+// The ink the text leaves when drawn in the area with nothing cut: the canvas holds the area, the text's
+// laid-out extent, and a margin of the font's size for glyphs that reach past their advance.
 int TintaSemCorte(const QFont& fonte, const QString& texto, const QSize& area, int opcoes)
 {
-    QImage tela = Tela(area * 3);
+    const QRect areaTexto(QPoint(), area);
+    const int margem = fonte.pixelSize();
+    const QRect extensao = areaTexto.united(QFontMetrics(fonte).boundingRect(areaTexto, opcoes, texto))
+                               .adjusted(-margem, -margem, margem, margem);
+    QImage tela = Tela(extensao.size());
     QPainter pintor(&tela);
+    pintor.translate(-extensao.topLeft());
     pintor.setFont(fonte);
     pintor.setPen(Qt::black);
-    pintor.drawText(QRect(QPoint(area.width(), area.height()), area), opcoes, texto);
+    pintor.drawText(areaTexto, opcoes, texto);
     pintor.end();
     return Tinta(tela);
 }
