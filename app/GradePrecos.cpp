@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <cmath>
 
 GradePrecos::GradePrecos(QWidget* pai)
     : QTableView(pai)
@@ -95,10 +94,9 @@ void GradePrecos::LinhasInseridas(int primeira, int ultima)
     fonte.setPixelSize(PixelsComparacao);
     const QFontMetricsF medidas(fonte);
     for (int linha = primeira; linha <= ultima; ++linha) {
-        const QString preco = model()->index(linha, ColunaPreco).data().toString();
-        const qreal largura = medidas.horizontalAdvance(preco);
+        const qreal largura = medidas.horizontalAdvance(model()->index(linha, ColunaPreco).data().toString());
         if (largura > m_LarguraPrecoMaisLargo) {
-            m_PrecoMaisLargo = preco;
+            m_LinhaPrecoMaisLargo = linha;
             m_LarguraPrecoMaisLargo = largura;
         }
     }
@@ -106,22 +104,24 @@ void GradePrecos::LinhasInseridas(int primeira, int ultima)
 
 void GradePrecos::RemedirPrecos()
 {
-    m_PrecoMaisLargo.clear();
+    m_LinhaPrecoMaisLargo = -1;
     m_LarguraPrecoMaisLargo = 0;
     if (model() && model()->rowCount() > 0)
         LinhasInseridas(0, model()->rowCount() - 1);
 }
 
+// Asked of the delegate that draws the cell, as Qt sizes a column to its contents, so that the style's
+// margins are counted whatever the platform.
 int GradePrecos::LarguraNecessariaPrecos(int pixelsFonte) const
 {
-    if (m_PrecoMaisLargo.isEmpty())
+    if (m_LinhaPrecoMaisLargo < 0)
         return 0;
-    QFont fonte = font();
-    fonte.setPixelSize(pixelsFonte);
-    const qreal largura = QFontMetricsF(fonte).horizontalAdvance(m_PrecoMaisLargo);
-    // The style's text margin on both sides, and the grid line the cell gives up.
-    const int margem = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return static_cast<int>(std::ceil(largura)) + 2 * margem + (showGrid() ? 1 : 0);
+    QStyleOptionViewItem opcao;
+    initViewItemOption(&opcao);
+    opcao.font.setPixelSize(pixelsFonte);
+    opcao.fontMetrics = QFontMetrics(opcao.font);
+    const QModelIndex indice = model()->index(m_LinhaPrecoMaisLargo, ColunaPreco);
+    return itemDelegateForIndex(indice)->sizeHint(opcao, indice).width() + (showGrid() ? 1 : 0);
 }
 
 void GradePrecos::SelecionarUltimaLinha()

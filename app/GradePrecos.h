@@ -49,6 +49,6 @@ private:
     VeuOpacidade* m_Veu;
     float m_Opacidade = 1.0f;
     // Kept as rows arrive, so that a long list costs no more to fit than a short one.
-    QString m_PrecoMaisLargo;
+    int m_LinhaPrecoMaisLargo = -1;
     qreal m_LarguraPrecoMaisLargo = 0;
 };

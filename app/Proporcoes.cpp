@@ -1,6 +1,7 @@
 #include "app/Proporcoes.h"
 
-#include <QTextLayout>
+#include <QFontMetricsF>
+#include <QStringList>
 
 float AlturaProporcionalPainelBaixo(int alturaCliente)
 {
@@ -32,23 +33,19 @@ DisposicaoGrade DisporGrade(
 
 namespace {
 
-// Laid out as a label lays it out, but a word never breaks: a word wider than the area does not fit.
+// Measured as a label draws its text, and no word may be wider than the area: where a word does not
+// fit, a label breaks it anywhere, and a code broken in two is misread.
 bool TextoCabe(const QFont& fonte, const QString& texto, const QSize& area, bool quebrarLinhas)
 {
-    QTextLayout leiaute(texto, fonte);
-    QTextOption opcao;
-    opcao.setWrapMode(quebrarLinhas ? QTextOption::WordWrap : QTextOption::NoWrap);
-    leiaute.setTextOption(opcao);
-    bool cabe = true;
-    qreal altura = 0;
-    leiaute.beginLayout();
-    for (QTextLine linha = leiaute.createLine(); linha.isValid(); linha = leiaute.createLine()) {
-        linha.setLineWidth(area.width());
-        cabe = cabe && linha.naturalTextWidth() <= area.width();
-        altura += linha.height();
+    const QFontMetricsF medidas(fonte);
+    if (quebrarLinhas) {
+        for (const QString& palavra : texto.split(QLatin1Char(' ')))
+            if (medidas.horizontalAdvance(palavra) > area.width())
+                return false;
     }
-    leiaute.endLayout();
-    return cabe && altura <= area.height();
+    const int opcoes = quebrarLinhas ? Qt::TextWordWrap : Qt::TextSingleLine;
+    const QRectF ocupado = medidas.boundingRect(QRectF(QPointF(), area), opcoes, texto);
+    return ocupado.width() <= area.width() && ocupado.height() <= area.height();
 }
 
 } // namespace

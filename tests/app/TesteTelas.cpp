@@ -173,7 +173,8 @@ void TesteTelas::nadaCortado_data()
 
     struct Tela {
         QSize Tamanho;
-        // How many of the prices below fit the proportional price column at the design font.
+        // How many of the prices below fit the proportional price column at the design font, as measured
+        // in Debian's DejaVu Sans Bold with Brazilian money ("R$ 1.234,50").
         int PrecosQueCabem;
     };
     const QList<Tela> telas = {
@@ -227,14 +228,17 @@ void TesteTelas::nadaCortado()
     const auto [produto, precoProporcional] = LargurasColunas(grade.width());
     const bool proporcional = grade.horizontalHeader()->sectionSize(0) == produto
         && grade.horizontalHeader()->sectionSize(1) == precoProporcional && grade.font().pixelSize() == 40;
-    QVERIFY2(proporcional == cabeHoje,
+    // Elsewhere (Windows' fonts and money) the figures differ; the prices must still show whole.
+    const bool condicoesMedidas = QFontInfo(grade.font()).family() == QLatin1String("DejaVu Sans")
+        && visao.GridPrecosGetValue(1, 0).startsWith(QLatin1String("R$ "));
+    QVERIFY2(proporcional == cabeHoje || !condicoesMedidas,
         qPrintable(QStringLiteral("columns %1 + %2 at %3 px, proportional %4 + %5")
                        .arg(grade.horizontalHeader()->sectionSize(0))
                        .arg(grade.horizontalHeader()->sectionSize(1))
                        .arg(grade.font().pixelSize())
                        .arg(produto)
                        .arg(precoProporcional)));
-    if (cabeHoje) {
+    if (proporcional) {
         QCOMPARE(visao.LabelTotal->font().pixelSize(), 40);
     } else {
         // The description gives way to the price, but keeps a third of the row.
