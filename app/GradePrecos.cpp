@@ -26,6 +26,9 @@ GradePrecos::GradePrecos(QWidget* pai)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
+    // The style's default minimum, taken from the header's 40-pixel font, would keep a narrow screen's
+    // description column wider than the room the price leaves it.
+    horizontalHeader()->setMinimumSectionSize(1);
     // Qt repaints the cells after a column resize from a timer, a frame after the rest of the window: on
     // Wayland that frame needs a buffer of its own while the compositor still holds the last two.
     disconnect(

@@ -16,11 +16,11 @@ const QString CodigoProduto = QStringLiteral("7891000100103");
 const QString CodigoAusente = QStringLiteral("17891000100100");
 const QString DescricaoLonga = QStringLiteral("Televisor de Tela Plana 55 Polegadas 4K com Controle Remoto");
 
-// Pixels that differ from the corner's, which is background in every image measured here.
-int Tinta(const QImage& imagem)
+// Pixels that differ from the background.
+int Tinta(const QImage& imagem, QColor corFundo = Qt::white)
 {
     const QImage pixels = imagem.convertToFormat(QImage::Format_RGB32);
-    const QRgb fundo = pixels.pixel(0, 0);
+    const QRgb fundo = corFundo.rgb();
     int tinta = 0;
     for (int y = 0; y < pixels.height(); ++y) {
         const auto* linha = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
@@ -100,6 +100,7 @@ void ExigirRotuloInteiro(RotuloEncaixado& rotulo, const QString& nome)
 {
     const QRect area = rotulo.contentsRect();
     const QImage mostrado = rotulo.grab(area).toImage();
+    const QColor fundo = rotulo.palette().color(QPalette::Window);
     const int opcoes = OpcoesRotulo(rotulo);
     const int semCorte = TintaSemCorte(rotulo.font(), rotulo.text(), area.size(), opcoes);
     const QString descricao = QStringLiteral("%1 \"%2\" in %3x%4 at %5 px")
@@ -107,9 +108,11 @@ void ExigirRotuloInteiro(RotuloEncaixado& rotulo, const QString& nome)
                                   .arg(area.width())
                                   .arg(area.height())
                                   .arg(rotulo.font().pixelSize());
-    QVERIFY2(Tinta(mostrado) == semCorte,
+    QVERIFY2(Tinta(mostrado, fundo) == semCorte,
         qPrintable(descricao
-            + QStringLiteral(" is cut: %1 of %2 pixels of ink show").arg(Tinta(mostrado)).arg(semCorte)));
+            + QStringLiteral(" is cut: %1 of %2 pixels of ink show")
+                  .arg(Tinta(mostrado, fundo))
+                  .arg(semCorte)));
     QVERIFY2(CabeInteiro(rotulo.font(), rotulo.text(), area.size(), opcoes),
         qPrintable(descricao + " does not fit"));
     const int desenho = rotulo.FonteDesenho().pixelSize();
