@@ -195,6 +195,7 @@ void TfrmInicial::FormActivate()
     int espera = 0;
     QString logotipo;
     LerConfiguracao(espera, logotipo);
+    m_Metricas.Ligar(m_Configuracao.PastaMetricas);
     if (espera > 0) {
         // An idle time beyond what a timer can hold waits as long as it can instead of going negative.
         const qint64 milissegundos = qMin<qint64>(qint64(espera) * 1000, std::numeric_limits<int>::max());
@@ -247,9 +248,15 @@ void TfrmInicial::AbrirConexao()
     // The window just shown paints before the wait for the server.
     QApplication::processEvents();
     const Configuracao& lida = m_Configuracao;
-    AbrirConexaoEstacao(*Conexao,
-        TextoConexao(lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco,
-            lida.UsaAutenticacaoWindows));
+    try {
+        AbrirConexaoEstacao(*Conexao,
+            TextoConexao(lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco,
+                lida.UsaAutenticacaoWindows));
+    } catch (...) {
+        m_Metricas.RespostaBanco(false);
+        throw;
+    }
+    m_Metricas.RespostaBanco(true);
 }
 
 void TfrmInicial::AjustarTela()
@@ -321,6 +328,7 @@ void TfrmInicial::CompletarCodigo()
     m_Avisos.Calar();
     // Sound goes first: a scan that runs inside MostraErro must not be talked over by this one.
     if (!m_Configuracao.AceitaQualquerCodigo && !CodigoBarrasValido(CodigoDigitado)) {
+        m_Metricas.Leitura(ResultadoLeitura::Recusado);
         m_Avisos.CodigoInvalido();
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" inválido"));
         CodigoDigitado.clear();
@@ -334,7 +342,7 @@ void TfrmInicial::CompletarCodigo()
             qryEst1->Fechar();
     });
     TimerPasse->Desligar();
-    const std::optional<Produto> produto = ConsultarProduto(*qryEst1, CodigoDigitado);
+    const std::optional<Produto> produto = ConsultarProdutoContado(CodigoDigitado);
     if (!produto) {
         m_Avisos.CodigoNaoLocalizado();
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" não localizado"));
@@ -342,6 +350,21 @@ void TfrmInicial::CompletarCodigo()
         ProdutoEncontrado(produto->Texto, produto->Preco);
         m_Avisos.ProdutoEncontrado(produto->Texto, produto->Preco);
     }
+}
+
+// Counted in the health file before the screen shows the outcome: MostraErro and the error box let
+// further scans run first.
+std::optional<Produto> TfrmInicial::ConsultarProdutoContado(const QString& codigo)
+{
+    std::optional<Produto> produto;
+    try {
+        produto = ConsultarProduto(*qryEst1, codigo);
+    } catch (...) {
+        m_Metricas.Leitura(ResultadoLeitura::Falha);
+        throw;
+    }
+    m_Metricas.Leitura(produto ? ResultadoLeitura::Encontrado : ResultadoLeitura::NaoLocalizado);
+    return produto;
 }
 
 void TfrmInicial::ProdutoEncontrado(const QString& produto, qint64 preco)

@@ -2,12 +2,14 @@
 
 #include "config/Configuracao.h"
 #include "lookup/ListaPrecos.h"
+#include "metricas/MetricasEstacao.h"
 #include "voz/AvisosSonoros.h"
 
 #include <QLocale>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ConexaoBanco;
 class ModeloPrecos;
@@ -18,6 +20,7 @@ class QLabel;
 class QuadroLogotipo;
 class ReceptorTeclas;
 class Temporizador;
+struct Produto;
 
 // The station's one window: the logo on top; the prompt, the price list and the total below.
 class TfrmInicial : public QWidget {
@@ -97,6 +100,7 @@ private:
     void MontarControles();
     void MontarPainelBaixo();
     void CompletarCodigo();
+    std::optional<Produto> ConsultarProdutoContado(const QString& codigo);
     void ProdutoEncontrado(const QString& produto, qint64 preco);
     void ConfigurarLogotipo();
     QSize TamanhoDaTela() const;
@@ -115,6 +119,7 @@ private:
     float m_AlturaPainelBaixo = 0.0f;
     AvisosSonoros::FabricaLocutor m_FabricaLocutor = AvisosSonoros::FabricaPadrao();
     AvisosSonoros m_Avisos;
+    MetricasEstacao m_Metricas;
 };
 
 // Start-up after creation: show full screen, then the first activation. An error leaving it is
