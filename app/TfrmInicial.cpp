@@ -49,6 +49,22 @@ QFont FonteNegrito(int pixels)
     return fonte;
 }
 
+// Counted in the health file before the screen shows the outcome: MostraErro and the error box let
+// further scans run first.
+std::optional<Produto> ConsultarProdutoContado(
+    Consulta& qryEst1, const QString& codigo, MetricasEstacao& metricas)
+{
+    std::optional<Produto> produto;
+    try {
+        produto = ConsultarProduto(qryEst1, codigo);
+    } catch (...) {
+        metricas.Leitura(ResultadoLeitura::Falha);
+        throw;
+    }
+    metricas.Leitura(produto ? ResultadoLeitura::Encontrado : ResultadoLeitura::NaoLocalizado);
+    return produto;
+}
+
 } // namespace
 
 float AlturaProporcionalPainelBaixo(int alturaCliente)
@@ -342,7 +358,7 @@ void TfrmInicial::CompletarCodigo()
             qryEst1->Fechar();
     });
     TimerPasse->Desligar();
-    const std::optional<Produto> produto = ConsultarProdutoContado(CodigoDigitado);
+    const std::optional<Produto> produto = ConsultarProdutoContado(*qryEst1, CodigoDigitado, m_Metricas);
     if (!produto) {
         m_Avisos.CodigoNaoLocalizado();
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" não localizado"));
@@ -350,21 +366,6 @@ void TfrmInicial::CompletarCodigo()
         ProdutoEncontrado(produto->Texto, produto->Preco);
         m_Avisos.ProdutoEncontrado(produto->Texto, produto->Preco);
     }
-}
-
-// Counted in the health file before the screen shows the outcome: MostraErro and the error box let
-// further scans run first.
-std::optional<Produto> TfrmInicial::ConsultarProdutoContado(const QString& codigo)
-{
-    std::optional<Produto> produto;
-    try {
-        produto = ConsultarProduto(*qryEst1, codigo);
-    } catch (...) {
-        m_Metricas.Leitura(ResultadoLeitura::Falha);
-        throw;
-    }
-    m_Metricas.Leitura(produto ? ResultadoLeitura::Encontrado : ResultadoLeitura::NaoLocalizado);
-    return produto;
 }
 
 void TfrmInicial::ProdutoEncontrado(const QString& produto, qint64 preco)

@@ -9,7 +9,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class ConexaoBanco;
 class ModeloPrecos;
@@ -20,7 +19,6 @@ class QLabel;
 class QuadroLogotipo;
 class ReceptorTeclas;
 class Temporizador;
-struct Produto;
 
 // The station's one window: the logo on top; the prompt, the price list and the total below.
 class TfrmInicial : public QWidget {
@@ -100,7 +98,6 @@ private:
     void MontarControles();
     void MontarPainelBaixo();
     void CompletarCodigo();
-    std::optional<Produto> ConsultarProdutoContado(const QString& codigo);
     void ProdutoEncontrado(const QString& produto, qint64 preco);
     void ConfigurarLogotipo();
     QSize TamanhoDaTela() const;

@@ -1,5 +1,8 @@
 #include "metricas/MetricasEstacao.h"
 
+#include "metricas/ArquivoMetricas.h"
+#include "metricas/GravadorMetricas.h"
+
 #include <QDateTime>
 
 MetricasEstacao::MetricasEstacao()

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "metricas/ArquivoMetricas.h"
-#include "metricas/GravadorMetricas.h"
+#include "metricas/SaudeEstacao.h"
 
 #include <QTimer>
 #include <memory>
+
+class ArquivoMetricas;
+class GravadorMetricas;
 
 // The station's health file on the wall clock, with its heartbeat ticked by a timer of the event loop:
 // a station whose loop hangs stops ticking, and its file shows a stale heartbeat. Off until Ligar names
