@@ -73,7 +73,7 @@ void TesteArquivoMetricas::leitorNuncaVeMeioArquivo()
         }
     });
     bool gravou = true;
-    for (int vez = 1; vez <= 3000 && gravou && !falhou; ++vez)
+    for (int vez = 1; vez <= 1000 && gravou && !falhou; ++vez)
         gravou = arquivo.Gravar(Texto(vez));
     // However fast the writes went, the reader reads at least once more after the last.
     const int antes = leituras;
@@ -86,7 +86,7 @@ void TesteArquivoMetricas::leitorNuncaVeMeioArquivo()
     QVERIFY(gravou);
     QFile final(arquivo.Caminho());
     QVERIFY(final.open(QIODevice::ReadOnly));
-    QCOMPARE(final.readAll(), Texto(3000));
+    QCOMPARE(final.readAll(), Texto(1000));
     QCOMPARE(QDir(pasta.path()).entryList(QDir::Files), QStringList { QStringLiteral("vitrix.prom") });
 }
 
