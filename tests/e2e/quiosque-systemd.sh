@@ -324,8 +324,9 @@ until grep -qx 'vitrix_banco_respondeu 1' "$saude" 2>/dev/null; do
     sleep 0.5
 done
 # Readable by the exporter's own user whatever the unit's umask.
-[[ "$(stat -c '%U %a' "$saude")" == "vitrix 644" ]] ||
-    falhar "the health file should be the kiosk user's, 0644: $(stat -c '%U %a' "$saude")"
+# Its owner by the container's names: this machine may give the kiosk user's uid another name.
+[[ "$(dentro stat -c '%U %a' /var/lib/prometheus/node-exporter/vitrix.prom)" == "vitrix 644" ]] ||
+    falhar "the health file should be the kiosk user's, 0644: $(dentro stat -c '%U %a' /var/lib/prometheus/node-exporter/vitrix.prom)"
 cp "$saude" "$E2E_ARTEFATOS/$E2E_NOME-vitrix.prom"
 
 passo "a velmor.ini the kiosk user cannot read: the box, the reason in the journal, the start still pending"
