@@ -29,19 +29,13 @@ QString ArquivoMetricas::Falha(const QString& erro) const
 bool ArquivoMetricas::Gravar(const QByteArray& texto)
 {
     QSaveFile arquivo(m_Caminho);
-    QString erro;
     // The exporter runs as another user, and the kiosk's umask would keep it out.
     const auto leitura
         = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (!arquivo.open(QIODevice::WriteOnly) || !arquivo.setPermissions(leitura)
-        || arquivo.write(texto) != texto.size() || !arquivo.commit())
-        erro = arquivo.errorString();
-    if (erro.isEmpty()) {
-        m_Falhando = false;
-        return true;
-    }
-    if (!m_Falhando)
-        m_Relator(Falha(erro));
-    m_Falhando = true;
-    return false;
+    const bool gravado = arquivo.open(QIODevice::WriteOnly) && arquivo.setPermissions(leitura)
+        && arquivo.write(texto) == texto.size() && arquivo.commit();
+    if (!gravado && !m_Falhando)
+        m_Relator(Falha(arquivo.errorString()));
+    m_Falhando = !gravado;
+    return gravado;
 }
