@@ -50,6 +50,22 @@ QFont FonteNegrito(int pixels)
     return fonte;
 }
 
+// Counted in the health file before the screen shows the outcome: MostraErro and the error box let
+// further scans run first.
+std::optional<Produto> ConsultarProdutoContado(
+    Consulta& qryEst1, const QString& codigo, MetricasEstacao& metricas)
+{
+    std::optional<Produto> produto;
+    try {
+        produto = ConsultarProduto(qryEst1, codigo);
+    } catch (...) {
+        metricas.Leitura(ResultadoLeitura::Falha);
+        throw;
+    }
+    metricas.Leitura(produto ? ResultadoLeitura::Encontrado : ResultadoLeitura::NaoLocalizado);
+    return produto;
+}
+
 } // namespace
 
 TfrmInicial::TfrmInicial(Dialogos& dialogos, QWidget* pai)
@@ -179,6 +195,7 @@ void TfrmInicial::FormActivate()
     int espera = 0;
     QString logotipo;
     LerConfiguracao(espera, logotipo);
+    m_Metricas.Ligar(m_Configuracao.PastaMetricas);
     if (espera > 0) {
         // An idle time beyond what a timer can hold waits as long as it can instead of going negative.
         const qint64 milissegundos = qMin<qint64>(qint64(espera) * 1000, std::numeric_limits<int>::max());
@@ -231,9 +248,15 @@ void TfrmInicial::AbrirConexao()
     // The window just shown paints before the wait for the server.
     QApplication::processEvents();
     const Configuracao& lida = m_Configuracao;
-    AbrirConexaoEstacao(*Conexao,
-        TextoConexao(lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco,
-            lida.UsaAutenticacaoWindows));
+    try {
+        AbrirConexaoEstacao(*Conexao,
+            TextoConexao(lida.NomeServidor, lida.NomeBanco, lida.UsuarioBanco, lida.SenhaBanco,
+                lida.UsaAutenticacaoWindows));
+    } catch (...) {
+        m_Metricas.RespostaBanco(false);
+        throw;
+    }
+    m_Metricas.RespostaBanco(true);
 }
 
 void TfrmInicial::AjustarTela()
@@ -315,6 +338,7 @@ void TfrmInicial::CompletarCodigo()
     m_Avisos.Calar();
     // Sound goes first: a scan that runs inside MostraErro must not be talked over by this one.
     if (!m_Configuracao.AceitaQualquerCodigo && !CodigoBarrasValido(CodigoDigitado)) {
+        m_Metricas.Leitura(ResultadoLeitura::Recusado);
         m_Avisos.CodigoInvalido();
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" inválido"));
         CodigoDigitado.clear();
@@ -328,7 +352,7 @@ void TfrmInicial::CompletarCodigo()
             qryEst1->Fechar();
     });
     TimerPasse->Desligar();
-    const std::optional<Produto> produto = ConsultarProduto(*qryEst1, CodigoDigitado);
+    const std::optional<Produto> produto = ConsultarProdutoContado(*qryEst1, CodigoDigitado, m_Metricas);
     if (!produto) {
         m_Avisos.CodigoNaoLocalizado();
         MostraErro(QStringLiteral("Código ") + CodigoDigitado + QStringLiteral(" não localizado"));

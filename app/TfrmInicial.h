@@ -3,6 +3,7 @@
 #include "app/Proporcoes.h"
 #include "config/Configuracao.h"
 #include "lookup/ListaPrecos.h"
+#include "metricas/MetricasEstacao.h"
 #include "voz/AvisosSonoros.h"
 
 #include <QLocale>
@@ -117,6 +118,7 @@ private:
     float m_AlturaPainelBaixo = 0.0f;
     AvisosSonoros::FabricaLocutor m_FabricaLocutor = AvisosSonoros::FabricaPadrao();
     AvisosSonoros m_Avisos;
+    MetricasEstacao m_Metricas;
 };
 
 // Start-up after creation: show full screen, then the first activation. An error leaving it is

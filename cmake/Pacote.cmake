@@ -30,8 +30,8 @@ install(FILES ${VITRIX_PACOTE}/quiosque.sway DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES ${VITRIX_PACOTE}/vitrix-quiosque.service DESTINATION lib/systemd/system)
 # The machine's own settings of the session (screen, keyboard), with a commented example.
 install(FILES ${VITRIX_PACOTE}/quiosque.d/exemplo.conf DESTINATION /etc/vitrix/quiosque.d)
-install(FILES ${VITRIX_PACOTE}/copyright ${VITRIX_PACOTE}/velmor.ini README.md
-    ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz DESTINATION ${VITRIX_DOC})
+install(FILES ${VITRIX_PACOTE}/copyright ${VITRIX_PACOTE}/velmor.ini README.md docs/MONITORAMENTO.md
+    docs/alertas-vitrix.yml ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz DESTINATION ${VITRIX_DOC})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
@@ -61,8 +61,9 @@ unixodbc, qt6-image-formats-plugins, qt6-wayland, fonts-dejavu-core, sway")
 # that the session reads from /etc/default/keyboard.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libespeak-ng1, espeak-ng-data, pipewire-pulse | pulseaudio, \
 keyboard-configuration")
-# The X11 session for machines where Wayland does not run.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xinit, xserver-xorg")
+# The X11 session for machines where Wayland does not run; the exporter that reads the health file and the
+# kiosk unit's state for a chain's monitoring (docs/MONITORAMENTO.md).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xinit, xserver-xorg, prometheus-node-exporter")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${VITRIX_PACOTE}/postinst ${VITRIX_PACOTE}/prerm ${VITRIX_PACOTE}/postrm
     ${VITRIX_PACOTE}/conffiles)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

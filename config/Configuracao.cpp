@@ -26,6 +26,7 @@ Configuracao LerArquivoConfiguracao(const QString& pastaConfiguracao)
     configuracao.Voz = ini.LerBooleano(vitrix, QStringLiteral("Voz"), false);
     configuracao.Bip = ini.LerBooleano(vitrix, QStringLiteral("Bip"), false);
     configuracao.Reconectar = ini.LerBooleano(vitrix, QStringLiteral("Reconectar"), false);
+    configuracao.PastaMetricas = ini.LerTexto(vitrix, QStringLiteral("PastaMetricas"), QString());
     return configuracao;
 }
 

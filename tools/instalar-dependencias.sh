@@ -3,8 +3,9 @@
 # Usage: tools/instalar-dependencias.sh [--testes | --windows]
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
 # installed-package test drives, PulseAudio for the speech test, clang with libFuzzer for the fuzz
-# targets, and debootstrap and systemd-nspawn for the kiosk's test under a real systemd; --windows: only
-# what the Windows cross-build and its tests under Wine need)
+# targets, debootstrap and systemd-nspawn for the kiosk's test under a real systemd, and Prometheus's node
+# exporter, curl and promtool (package prometheus) for the health file's tests; --windows: only what the
+# Windows cross-build and its tests under Wine need)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
@@ -21,7 +22,8 @@ if [[ "${1:-}" == "--windows" ]]; then
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         sway wtype grim qt6-wayland libwayland-dev libxcb1-dev lintian clang libclang-rt-14-dev locales
-        x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container procps sqlite3)
+        x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container procps sqlite3
+        prometheus-node-exporter curl prometheus)
 fi
 
 faltando=()

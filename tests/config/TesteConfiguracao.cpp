@@ -41,7 +41,8 @@ void TesteConfiguracao::lerArquivoConfiguracaoCompleta()
                       "Logotipo=C:\\Loja\\logo.png\r\n"
                       "Voz=1\r\n"
                       "Bip=1\r\n"
-                      "Reconectar=1\r\n");
+                      "Reconectar=1\r\n"
+                      "PastaMetricas=/var/lib/prometheus/node-exporter\r\n");
 
     const Configuracao configuracao = LerArquivoConfiguracao(PastaDaConfiguracao());
 
@@ -56,6 +57,7 @@ void TesteConfiguracao::lerArquivoConfiguracaoCompleta()
     QCOMPARE(configuracao.Voz, true);
     QCOMPARE(configuracao.Bip, true);
     QCOMPARE(configuracao.Reconectar, true);
+    QCOMPARE(configuracao.PastaMetricas, u"/var/lib/prometheus/node-exporter"_s);
 }
 
 void TesteConfiguracao::lerArquivoConfiguracaoSemArquivo()
@@ -75,13 +77,15 @@ void TesteConfiguracao::lerArquivoConfiguracaoSemArquivo()
     QCOMPARE(configuracao.Voz, false);
     QCOMPARE(configuracao.Bip, false);
     QCOMPARE(configuracao.Reconectar, false);
+    QCOMPARE(configuracao.PastaMetricas, QString());
 }
 
 void TesteConfiguracao::lerArquivoConfiguracaoChavesNaSecaoErrada()
 {
     PastaConfiguracaoTeste pasta;
     pasta.EscreverIni("[Vitrix]\nServidor=S\nOSAuthent=1\n"
-                      "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\nReconectar=1\n");
+                      "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\nReconectar=1\n"
+                      "PastaMetricas=/tmp\n");
 
     const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
 
@@ -91,6 +95,7 @@ void TesteConfiguracao::lerArquivoConfiguracaoChavesNaSecaoErrada()
     QCOMPARE(configuracao.Espera, 0);
     QCOMPARE(configuracao.Logotipo, QString());
     QCOMPARE(configuracao.Reconectar, false);
+    QCOMPARE(configuracao.PastaMetricas, QString());
 }
 
 void TesteConfiguracao::lerArquivoConfiguracaoModoDoCodigo_data()

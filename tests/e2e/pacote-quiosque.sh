@@ -158,7 +158,8 @@ verificar_instalacao()
     for arquivo in /usr/bin/vitrix /usr/libexec/vitrix/vitrix-quiosque /usr/libexec/vitrix/vitrix-sessao \
         /usr/share/vitrix/quiosque.sway \
         /usr/lib/systemd/system/vitrix-quiosque.service /usr/share/doc/vitrix/copyright \
-        /usr/share/doc/vitrix/changelog.gz /usr/share/doc/vitrix/velmor.ini /usr/lib/vitrix/libvitrix_voz.so; do
+        /usr/share/doc/vitrix/changelog.gz /usr/share/doc/vitrix/velmor.ini /usr/lib/vitrix/libvitrix_voz.so \
+        /usr/share/doc/vitrix/MONITORAMENTO.md /usr/share/doc/vitrix/alertas-vitrix.yml; do
         [[ -f "$arquivo" ]] || falhar "the package installed no $arquivo"
     done
     # The configuration is the retail suite's: the package never brings one the station would load.
@@ -188,6 +189,11 @@ verificar_instalacao()
     for pacote in libespeak-ng1 espeak-ng-data pulseaudio keyboard-configuration; do
         grep -qE "(^|[ ,|])$pacote( |,|$)" <<<"$recomenda" || falhar "the package should recommend $pacote: $recomenda"
     done
+    # The exporter that a chain's monitoring reads the station through, never pulled in.
+    local sugere
+    sugere=$(dpkg-query -W -f='${Suggests}' vitrix)
+    grep -qE "(^|[ ,|])prometheus-node-exporter( |,|$)" <<<"$sugere" ||
+        falhar "the package should suggest prometheus-node-exporter: $sugere"
     local versao
     versao=$(dpkg-query -W -f='${Version}' vitrix)
     [[ "$versao" == "$(sed -nE 's/^project\(Vitrix VERSION ([0-9.]+) .*/\1/p' "$RAIZ/CMakeLists.txt")" ]] ||

@@ -4,7 +4,8 @@
 # store, and no change to the unit but sway's headless backend (no screen, no input devices here). Checked:
 # readiness, a spoken scan on the session's sound server (a null sink), the waiting screen and a price
 # (grim + OCR, wtype), no restart over 130 s, the watchdog, a crash and Escape twice each brought back, the
-# sandbox's writable places, a stop that leaves nothing, the session up at boot, and purge. The times go
+# sandbox's writable places, the health file without and then with the node exporter's folder, a stop
+# that leaves nothing, the session up at boot, and purge. The times go
 # to <artifacts>/quiosque-systemd-tempos.txt. Root only; skips (77) without the tools.
 # Usage: quiosque-systemd.sh <build folder> <vitrix_demo> <artifacts folder>
 source "$(dirname "$0")/comum.sh"
@@ -168,7 +169,7 @@ UID_VITRIX=$(dentro id -u vitrix)
 # The demo store, its database where the kiosk user reads it, the configuration as the README installs it.
 criar_loja_demo "$2" "$E2E_TEMP/demo"
 definir_chave_ini "$E2E_TEMP/demo/VELMOR/velmor.ini" Espera 600
-printf 'Voz=1\r\n' >>"$E2E_TEMP/demo/VELMOR/velmor.ini"
+printf 'Voz=1\r\nPastaMetricas=/var/lib/prometheus/node-exporter\r\n' >>"$E2E_TEMP/demo/VELMOR/velmor.ini"
 sed -i 's|^Database=[^\r]*|Database=/srv/loja/loja.db|' "$E2E_TEMP/demo/VELMOR/conexoes.ini"
 mkdir -p "$RAIZ/srv/loja"
 cp "$E2E_TEMP/demo/loja.db" "$RAIZ/srv/loja/"
@@ -244,6 +245,12 @@ seguranca=$(dentro systemd-analyze security "$UNIDADE" 2>&1 | grep -oE 'Overall 
 registrar_tempo "systemd-analyze security (live)" "$seguranca"
 awk -v n="$seguranca" 'BEGIN { exit !(n != "" && n <= 3.0) }' || falhar "systemd-analyze security rates the unit ${seguranca:-?}, above 3.0"
 
+passo "no node exporter on the machine: the session runs all the same, the station says once it cannot write"
+# The unit's sandbox names the exporter's folder, which does not exist yet.
+avisos=$(dentro journalctl -b -t vitrix-quiosque --no-pager |
+    grep -c 'The health file /var/lib/prometheus/node-exporter/vitrix.prom cannot be written' || true)
+[[ "$avisos" == 1 ]] || falhar "the unwritable health file should be said once in the journal, it was $avisos times"
+
 passo "no restart over 130 s"
 while ((SECONDS - ativo_s < 130)); do sleep 2; done
 [[ "$(propriedade ActiveState) $(propriedade NRestarts) $(propriedade MainPID)" == "active 0 $sessao_pid" ]] ||
@@ -295,6 +302,10 @@ restos=$(dentro ps -u vitrix -o pid=,comm= | grep -vE ' (systemd|\(sd-pam\)|pipe
 
 passo "enabled, the machine rebooted: the session is up, getty on tty1 is not"
 dentro systemctl enable "$UNIDADE" >/dev/null 2>&1
+# The exporter's textfile folder as its package makes it, opened to the kiosk user as docs/MONITORAMENTO.md
+# says: the health file is written there from the session's next start.
+dentro install -d -m 0755 /var/lib/prometheus/node-exporter
+dentro dpkg-statoverride --update --add root vitrix 0775 /var/lib/prometheus/node-exporter
 desligar_conteiner
 inicio=$(date +%s%N)
 iniciar_conteiner
@@ -306,6 +317,17 @@ done
 registrar_tempo "boot to the session active (enabled)" "$((($(date +%s%N) - inicio) / 1000000)) ms"
 esperar_texto depois-do-boot 'Passeoproduto' 20
 [[ "$(dentro systemctl is-active getty@tty1.service)" != active ]] || falhar "getty@tty1 runs beside the session"
+saude="$RAIZ/var/lib/prometheus/node-exporter/vitrix.prom"
+limite=$((SECONDS + 15))
+until grep -qx 'vitrix_banco_respondeu 1' "$saude" 2>/dev/null; do
+    ((SECONDS < limite)) || falhar "the session wrote no health file in /var/lib/prometheus/node-exporter within 15 s"
+    sleep 0.5
+done
+# Readable by the exporter's own user whatever the unit's umask.
+# Its owner by the container's names: this machine may give the kiosk user's uid another name.
+[[ "$(dentro stat -c '%U %a' /var/lib/prometheus/node-exporter/vitrix.prom)" == "vitrix 644" ]] ||
+    falhar "the health file should be the kiosk user's, 0644: $(dentro stat -c '%U %a' /var/lib/prometheus/node-exporter/vitrix.prom)"
+cp "$saude" "$E2E_ARTEFATOS/$E2E_NOME-vitrix.prom"
 
 passo "a velmor.ini the kiosk user cannot read: the box, the reason in the journal, the start still pending"
 dentro chmod 0600 /etc/xdg/VELMOR/velmor.ini
