@@ -45,7 +45,8 @@ bool TextoCabe(const QFont& fonte, const QString& texto, const QSize& area, bool
     }
     const int opcoes = quebrarLinhas ? Qt::TextWordWrap : Qt::TextSingleLine;
     const QRectF ocupado = medidas.boundingRect(QRectF(QPointF(), area), opcoes, texto);
-    return ocupado.width() <= area.width() && ocupado.height() <= area.height();
+    // Antialiased glyphs reach a pixel past the lines' box: text that fills the area exactly loses them.
+    return ocupado.width() <= area.width() && ocupado.height() + 2 <= area.height();
 }
 
 } // namespace

@@ -1,25 +1,14 @@
 #include "comum/DialogosRegistrados.h"
 
+#include "comum/SaidaErro.h"
 #include "comum/Segredos.h"
 
 #include <QRegularExpression>
-#include <cstdio>
-
-namespace {
-
-void EscreverErroPadrao(const QString& linha)
-{
-    const QByteArray bytes = linha.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
 
 DialogosRegistrados::DialogosRegistrados(Dialogos& real, Escritor escritor)
     : m_Real(real)
     , m_NoSistema(!escritor)
-    , m_Escritor(escritor ? std::move(escritor) : Escritor(EscreverErroPadrao))
+    , m_Escritor(escritor ? std::move(escritor) : Escritor(EscreverNaSaidaErro))
 { }
 
 QString DialogosRegistrados::Linha(const QString& tipo, const QString& mensagem)

@@ -1,23 +1,13 @@
 #include "metricas/ArquivoMetricas.h"
 
+#include "comum/SaidaErro.h"
+
 #include <QDir>
 #include <QSaveFile>
-#include <cstdio>
-
-namespace {
-
-void EscreverErroPadrao(const QString& linha)
-{
-    const QByteArray bytes = linha.toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
-}
-
-} // namespace
 
 ArquivoMetricas::ArquivoMetricas(const QString& pasta, Relator relator)
     : m_Caminho(QDir(pasta).filePath(QStringLiteral("vitrix.prom")))
-    , m_Relator(relator ? std::move(relator) : Relator(EscreverErroPadrao))
+    , m_Relator(relator ? std::move(relator) : Relator(EscreverNaSaidaErro))
 { }
 
 QString ArquivoMetricas::Falha(const QString& erro) const

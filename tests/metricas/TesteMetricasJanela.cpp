@@ -129,6 +129,8 @@ void TesteMetricasJanela::leiturasContadas()
     const double partida = lida.Valores.value(QStringLiteral("vitrix_banco_resposta_timestamp_seconds"));
     QVERIFY(partida * 1000 >= antes - 1 && partida * 1000 <= QDateTime::currentMSecsSinceEpoch());
 
+    // The file gives times in milliseconds: an answer in the start's millisecond would not be told apart.
+    QTest::qWait(5);
     int leituras = 0;
     double ultimaResposta = partida;
     for (const QString& acao : std::as_const(acoes)) {
