@@ -30,8 +30,9 @@ install(FILES ${VITRIX_PACOTE}/quiosque.sway DESTINATION ${CMAKE_INSTALL_DATADIR
 install(FILES ${VITRIX_PACOTE}/vitrix-quiosque.service DESTINATION lib/systemd/system)
 # The machine's own settings of the session (screen, keyboard), with a commented example.
 install(FILES ${VITRIX_PACOTE}/quiosque.d/exemplo.conf DESTINATION /etc/vitrix/quiosque.d)
-install(FILES ${VITRIX_PACOTE}/copyright ${VITRIX_PACOTE}/velmor.ini README.md docs/MONITORAMENTO.md
-    docs/alertas-vitrix.yml ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz DESTINATION ${VITRIX_DOC})
+install(FILES ${VITRIX_PACOTE}/copyright ${VITRIX_PACOTE}/velmor.ini README.md docs/CONFIGURACAO.md
+    docs/QUIOSQUE.md docs/MONITORAMENTO.md docs/alertas-vitrix.yml ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz
+    DESTINATION ${VITRIX_DOC})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)

@@ -70,7 +70,7 @@ Section /o "Modo quiosque: o Vitrix sempre de volta" SecQuiosque
 SectionEnd
 
 Function .onInit
-    ; Only a 32-bit installer could start on a 32-bit Windows to say this (see the README); kept for any
+    ; Only a 32-bit installer could start on a 32-bit Windows to say this (see docs/WINDOWS.md); kept for any
     ; emulation that reports the machine as 32-bit.
     ${IfNot} ${RunningX64}
         MessageBox MB_OK|MB_ICONSTOP "O Vitrix precisa do Windows de 64 bits (Windows 10 ou 11)." /SD IDOK

@@ -159,7 +159,8 @@ verificar_instalacao()
         /usr/share/vitrix/quiosque.sway \
         /usr/lib/systemd/system/vitrix-quiosque.service /usr/share/doc/vitrix/copyright \
         /usr/share/doc/vitrix/changelog.gz /usr/share/doc/vitrix/velmor.ini /usr/lib/vitrix/libvitrix_voz.so \
-        /usr/share/doc/vitrix/MONITORAMENTO.md /usr/share/doc/vitrix/alertas-vitrix.yml; do
+        /usr/share/doc/vitrix/MONITORAMENTO.md /usr/share/doc/vitrix/alertas-vitrix.yml \
+        /usr/share/doc/vitrix/README.md /usr/share/doc/vitrix/QUIOSQUE.md /usr/share/doc/vitrix/CONFIGURACAO.md; do
         [[ -f "$arquivo" ]] || falhar "the package installed no $arquivo"
     done
     # The configuration is the retail suite's: the package never brings one the station would load.

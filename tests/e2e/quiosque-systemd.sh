@@ -159,14 +159,14 @@ passo "booting it, installing the package"
 inicio=$SECONDS
 iniciar_conteiner
 registrar_tempo "boot to running" "$((SECONDS - inicio)) s"
-# With its recommendations, as the README installs it: speech, PipeWire and its session manager.
+# With its recommendations, as docs/QUIOSQUE.md installs it: speech, PipeWire and its session manager.
 dentro env DEBIAN_FRONTEND=noninteractive apt-get install -y -q /troca/vitrix.deb \
     >"$E2E_TEMP/apt.log" 2>&1 || falhar "apt-get install failed: $(tail -n 30 "$E2E_TEMP/apt.log")"
 [[ "$(dentro stat -c '%U %a' /var/lib/vitrix)" == "vitrix 750" ]] ||
     falhar "a first installation should make /var/lib/vitrix the kiosk user's, 0750: $(dentro ls -ld /var/lib/vitrix)"
 UID_VITRIX=$(dentro id -u vitrix)
 
-# The demo store, its database where the kiosk user reads it, the configuration as the README installs it.
+# The demo store, its database where the kiosk user reads it, the configuration as docs/QUIOSQUE.md installs it.
 criar_loja_demo "$2" "$E2E_TEMP/demo"
 definir_chave_ini "$E2E_TEMP/demo/VELMOR/velmor.ini" Espera 600
 printf 'Voz=1\r\nPastaMetricas=/var/lib/prometheus/node-exporter\r\n' >>"$E2E_TEMP/demo/VELMOR/velmor.ini"
@@ -226,7 +226,7 @@ registrar_tempo "speech heard on the null sink" "$((ouvidas * 1000 / 22050)) ms 
 digitar "$ausente" -k Return
 esperar_texto mensagem "${ausente}.*localizado" 6 ocr_vermelho
 
-passo "the sandbox: written only where the README says"
+passo "the sandbox: written only where docs/QUIOSQUE.md says"
 # As root in the station's mount namespace: only the mounts say no.
 pid_dentro=$(awk '/^NSpid:/ { print $NF }' /proc/"$(estacao)"/status)
 for lugar in "/run/user/$UID_VITRIX" /var/lib/vitrix /etc/xdg/VELMOR /tmp /var/tmp /dev/shm; do
@@ -333,7 +333,7 @@ passo "a velmor.ini the kiosk user cannot read: the box, the reason in the journ
 dentro chmod 0600 /etc/xdg/VELMOR/velmor.ini
 dentro systemctl restart --no-block "$UNIDADE"
 limite=$((SECONDS + 20))
-# The session's lines are the login session scope's, found by their name as the README says.
+# The session's lines are the login session scope's, found by their name as docs/QUIOSQUE.md says.
 until dentro journalctl -b -t vitrix-quiosque --no-pager |
     grep -q 'Application Error: Unable to read /etc/xdg/VELMOR/velmor.ini: Permission denied'; do
     ((SECONDS < limite)) || falhar "no box for the unreadable velmor.ini in the journal within 20 s"
