@@ -9,7 +9,9 @@ qt=${VITRIX_QT_WINDOWS:-$raiz/build-qt-windows/qt6-win64}
 export WINEPREFIX=${WINEPREFIX:-$raiz/build-windows/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-export WINEPATH="Z:${qt//\//\\}\\bin;Z:\\usr\\lib\\gcc\\x86_64-w64-mingw32\\12-posix;Z:\\usr\\x86_64-w64-mingw32\\lib"
+# mingw's own DLLs (libstdc++, libgcc) lie beside its libgcc, in a folder named after the compiler's version.
+gcc_mingw=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+export WINEPATH="Z:${qt//\//\\}\\bin;Z:${gcc_mingw//\//\\};Z:\\usr\\x86_64-w64-mingw32\\lib"
 export QT_PLUGIN_PATH="Z:${qt//\//\\}\\plugins"
 
 [[ -d "$WINEPREFIX" ]] || { mkdir -p "$WINEPREFIX" && wineboot -i >/dev/null 2>&1; }
