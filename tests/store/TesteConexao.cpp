@@ -24,20 +24,6 @@ const QString Banco = u"varejo"_s;
 const QString Usuario = u"sa"_s;
 const QString Senha = u"p;w=d"_s;
 
-QString Completo(bool banco, bool usuario, bool senha, bool windows)
-{
-    QString texto = u"Server="_s + Servidor;
-    if (banco)
-        texto += u";Database="_s + Banco;
-    if (usuario)
-        texto += u";User_name="_s + Usuario;
-    if (senha)
-        texto += u";Password="_s + Senha;
-    if (windows)
-        texto += u";OSAuthent=Yes"_s;
-    return texto;
-}
-
 QStringList ComAcrescimos(QStringList linhas)
 {
     return linhas << u"DriverID=MSSQL"_s << u"MARS=Yes"_s;
@@ -83,20 +69,21 @@ void TesteConexao::textoConexao_data()
     QTest::addColumn<bool>("windows");
     QTest::addColumn<QString>("esperado");
 
-    QTest::newRow("tudo, sem windows")
-        << true << true << true << true << false << Completo(true, true, true, false);
+    QTest::newRow("tudo, sem windows") << true << true << true << true << false
+                                       << u"Server=srv\\loja;Database=varejo;User_name=sa;Password=p;w=d"_s;
     QTest::newRow("tudo, com windows")
-        << true << true << true << true << true << Completo(true, true, true, true);
+        << true << true << true << true << true
+        << u"Server=srv\\loja;Database=varejo;User_name=sa;Password=p;w=d;OSAuthent=Yes"_s;
     QTest::newRow("servidor e banco, windows")
-        << true << true << false << false << true << Completo(true, false, false, true);
-    QTest::newRow("com usuário, windows")
-        << true << true << true << false << true << Completo(true, true, false, true);
+        << true << true << false << false << true << u"Server=srv\\loja;Database=varejo;OSAuthent=Yes"_s;
+    QTest::newRow("com usuário, windows") << true << true << true << false << true
+                                          << u"Server=srv\\loja;Database=varejo;User_name=sa;OSAuthent=Yes"_s;
     QTest::newRow("só servidor") << true << false << false << false << false << Servidor;
     QTest::newRow("só servidor, windows") << true << false << false << false << true << Servidor;
     QTest::newRow("servidor e banco") << true << true << false << false << false << QString();
     QTest::newRow("com usuário, sem senha") << true << true << true << false << false << QString();
-    QTest::newRow("com senha, windows")
-        << true << true << false << true << true << Completo(true, false, true, true);
+    QTest::newRow("com senha, windows") << true << true << false << true << true
+                                        << u"Server=srv\\loja;Database=varejo;Password=p;w=d;OSAuthent=Yes"_s;
     QTest::newRow("com senha, sem usuário") << true << true << false << true << false << QString();
     QTest::newRow("sem banco, usuário e senha") << true << false << true << true << false << QString();
     QTest::newRow("sem banco, usuário, windows") << true << false << true << false << true << QString();
@@ -131,10 +118,10 @@ void TesteConexao::definirTextoConexao_data()
         = "[Outra]\r\nDriverID=Nada\r\n"
           "[LOJA]\r\n; a comment\r\nDriverID = SQLite\r\nDatabase=C:\\dados\\loja.db\r\n"
           "Server=\"entre aspas\"\r\n";
-    QTest::newRow("completo") << Completo(true, true, true, true) << QByteArray()
-                              << ComAcrescimos({ u"Server="_s + Servidor, u"Database="_s + Banco,
-                                     u"User_name="_s + Usuario, u"Password=p"_s, u"w=d"_s,
-                                     u"OSAuthent=Yes"_s });
+    QTest::newRow("completo")
+        << u"Server=srv\\loja;Database=varejo;User_name=sa;Password=p;w=d;OSAuthent=Yes"_s << QByteArray()
+        << ComAcrescimos({ u"Server="_s + Servidor, u"Database="_s + Banco, u"User_name="_s + Usuario,
+               u"Password=p"_s, u"w=d"_s, u"OSAuthent=Yes"_s });
     QTest::newRow("brancos mantidos")
         << ::TextoConexao(u" s "_s, u"b "_s, u" u"_s, u"p"_s, false) << QByteArray()
         << ComAcrescimos({ u"Server= s "_s, u"Database=b "_s, u"User_name= u"_s, u"Password=p"_s });
