@@ -64,8 +64,33 @@ QString ComSinalNaQuantia(const QString& quantia, const QString& simbolo, const 
 
 }
 
-QString TextoMoeda(qint64 centavos, const FormatoMoeda& formato)
+// Division truncates toward zero, so the remainder carries the sign and no step can overflow.
+qint64 CentavosArredondados(qint64 decimilesimos)
 {
+    qint64 centavos = decimilesimos / 100;
+    const qint64 resto = decimilesimos % 100;
+    const bool impar = centavos % 2 != 0;
+    if (resto > 50 || (resto == 50 && impar))
+        ++centavos;
+    else if (resto < -50 || (resto == -50 && impar))
+        --centavos;
+    return centavos;
+}
+
+FormatoMoeda FormatoMoedaBrasileiro()
+{
+    FormatoMoeda formato;
+    formato.Simbolo = QStringLiteral("R$");
+    formato.SeparadorDecimal = QStringLiteral(",");
+    formato.SeparadorMilhar = QStringLiteral(".");
+    formato.Agrupamento = { 3 };
+    formato.Negativo.Sinal = QStringLiteral("-");
+    return formato;
+}
+
+QString TextoMoeda(qint64 decimilesimos, const FormatoMoeda& formato)
+{
+    const qint64 centavos = CentavosArredondados(decimilesimos);
     const FormatoMoeda::Lado& lado = centavos < 0 ? formato.Negativo : formato.Positivo;
     const QString quantia = Quantia(centavos, formato);
     if (lado.Posicao == FormatoMoeda::Parenteses && centavos < 0) {

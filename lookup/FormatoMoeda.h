@@ -34,6 +34,13 @@ struct FormatoMoeda {
     Lado Negativo;
 };
 
-// Whole cents as currency text with exactly two decimals in ASCII digits. The spaces it adds are
-// non-breaking, so that the symbol never parts from the amount.
-QString TextoMoeda(qint64 centavos, const FormatoMoeda& formato);
+// Ten-thousandths to whole cents: the nearest cent, an exact half going to the even cent.
+qint64 CentavosArredondados(qint64 decimilesimos);
+
+// Ten-thousandths as currency text: the nearest cent (half to even), exactly two decimals in ASCII
+// digits. The spaces it adds are non-breaking, so that the symbol never parts from the amount.
+QString TextoMoeda(qint64 decimilesimos, const FormatoMoeda& formato);
+
+// Brazilian Portuguese as the C library writes it ("R$ 1.234,50", "-R$ 5,00"): the rules where the
+// system has none, since the store sells in reais.
+FormatoMoeda FormatoMoedaBrasileiro();

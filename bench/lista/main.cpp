@@ -10,7 +10,7 @@
 
 namespace {
 
-const QLocale PtBr(QLocale::Portuguese, QLocale::Brazil);
+const EscritaMoeda PtBr(FormatoMoedaBrasileiro());
 constexpr int Lotes = 100;
 constexpr int AdicoesPorLote = 10;
 

@@ -86,7 +86,7 @@ std::unique_ptr<JanelaTeste> TesteLeitura::NovaJanela(const QByteArray& vitrix)
     janela->Configurar(vitrix);
     if (!janela->Abrir())
         qFatal("start-up failed: %s", qPrintable(janela->Dialogos.ErrosFatais.join(QLatin1Char('|'))));
-    (*janela)->DefinirMoeda(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    (*janela)->DefinirMoeda(FormatoMoedaBrasileiro());
     return janela;
 }
 
@@ -170,7 +170,7 @@ void TesteLeitura::cenarios_data()
     QTest::newRow("preço negativo") << false << QStringList { "s:7891234567895", "s:17891234567892" }
                                     << Prompt << false << Preto << true << 1.0f
                                     << QStringList { "Arroz Tipo 1 5kg|" + Real("25,90"),
-                                           "Desconto|" + Real("-2,50") }
+                                           "Desconto|-" + Real("2,50") }
                                     << "Total: " + Real("23,40") << true << false;
 }
 

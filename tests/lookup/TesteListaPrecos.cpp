@@ -7,7 +7,7 @@
 
 namespace {
 
-const QLocale PtBr(QLocale::Portuguese, QLocale::Brazil);
+const EscritaMoeda PtBr(FormatoMoedaBrasileiro());
 
 }
 
@@ -68,7 +68,7 @@ void TesteListaPrecos::meioCentavoSomaExatoNoTotal()
     QCOMPARE(Celula(1, 0), QStringLiteral("PIRULITO"));
     QCOMPARE(Celula(1, 1), QStringLiteral("R$\u00A00,00"));
     QCOMPARE(m_Lista->TotalGeral(), 100);
-    QCOMPARE(TextoMoeda(m_Lista->TotalGeral(), PtBr), QStringLiteral("R$\u00A00,01"));
+    QCOMPARE(PtBr.Texto(m_Lista->TotalGeral()), QStringLiteral("R$\u00A00,01"));
 
     QCOMPARE(m_Inseridas->count(), 2);
     QCOMPARE(m_Inseridas->at(0).at(1).toInt(), 0);
@@ -86,7 +86,7 @@ void TesteListaPrecos::precosNegativoEZero()
     QCOMPARE(m_Lista->TotalGeral(), 189000);
 
     m_Modelo->AdicionarLinha(QStringLiteral("DESCONTO"), -25000, PtBr);
-    QCOMPARE(Celula(2, 1), QStringLiteral("R$\u00A0-2,50"));
+    QCOMPARE(Celula(2, 1), QStringLiteral("-R$\u00A02,50"));
     QCOMPARE(m_Lista->TotalGeral(), 164000);
 }
 

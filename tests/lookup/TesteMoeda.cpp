@@ -1,14 +1,17 @@
 #include "lookup/Moeda.h"
+#include "lookup/MoedaSistema.h"
+#include "lookup/RegrasMoedaWindows.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <limits>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
-const QLocale PtBr(QLocale::Portuguese, QLocale::Brazil);
-const QLocale EnUs(QLocale::English, QLocale::UnitedStates);
-const QLocale DeDe(QLocale::German, QLocale::Germany);
+const FormatoMoeda PtBr = FormatoMoedaBrasileiro();
 
 constexpr qint64 Maximo = std::numeric_limits<qint64>::max();
 constexpr qint64 Minimo = std::numeric_limits<qint64>::min();
@@ -24,15 +27,17 @@ private slots:
 
     void textoMoeda_data();
     void textoMoeda();
-    void igualAoQLocale_data();
-    void igualAoQLocale();
-    void localidadeMonetaria_data();
-    void localidadeMonetaria();
     void regrasDoSistema_data();
     void regrasDoSistema();
     void posicoesDoSinal_data();
     void posicoesDoSinal();
     void semRegrasNoSistema();
+    void ordensWindows_data();
+    void ordensWindows();
+#ifdef _WIN32
+    void igualAoWindows_data();
+    void igualAoWindows();
+#endif
 
 private:
     // The system's locales the tables need, compiled here from the C library's sources.
@@ -66,118 +71,47 @@ void TesteMoeda::cleanup()
 
 void TesteMoeda::textoMoeda_data()
 {
-    QTest::addColumn<QLocale>("localidade");
     QTest::addColumn<qint64>("decimilesimos");
     QTest::addColumn<QString>("esperado");
 
-    QTest::newRow("pt_BR milhar") << PtBr << Q_INT64_C(12345000) << QStringLiteral("R$\u00A01.234,50");
-    QTest::newRow("pt_BR zero") << PtBr << Q_INT64_C(0) << QStringLiteral("R$\u00A00,00");
-    QTest::newRow("pt_BR negativo") << PtBr << Q_INT64_C(-12345000) << QStringLiteral("R$\u00A0-1.234,50");
-    QTest::newRow("en_US milhar") << EnUs << Q_INT64_C(12345000) << QStringLiteral("$1,234.50");
-    QTest::newRow("en_US negativo") << EnUs << Q_INT64_C(-12345000) << QStringLiteral("($1,234.50)");
-    QTest::newRow("en_US milhoes") << EnUs << Q_INT64_C(1234567890000) << QStringLiteral("$123,456,789.00");
-    QTest::newRow("de_DE simbolo depois") << DeDe << Q_INT64_C(12345000) << QStringLiteral("1.234,50\u00A0€");
-    QTest::newRow("de_DE negativo") << DeDe << Q_INT64_C(-12345000) << QStringLiteral("-1.234,50\u00A0€");
+    // The Brazilian rules the station falls back on, as the C library writes pt_BR.
+    QTest::newRow("milhar") << Q_INT64_C(12345000) << QStringLiteral("R$\u00A01.234,50");
+    QTest::newRow("zero") << Q_INT64_C(0) << QStringLiteral("R$\u00A00,00");
+    QTest::newRow("negativo, sinal primeiro") << Q_INT64_C(-12345000) << QStringLiteral("-R$\u00A01.234,50");
 
     // Nearest cent, an exact half to the even cent.
-    QTest::newRow("0,0049") << PtBr << Q_INT64_C(49) << QStringLiteral("R$\u00A00,00");
-    QTest::newRow("0,0050 meio para zero") << PtBr << Q_INT64_C(50) << QStringLiteral("R$\u00A00,00");
-    QTest::newRow("0,0051") << PtBr << Q_INT64_C(51) << QStringLiteral("R$\u00A00,01");
-    QTest::newRow("0,0125 abaixo do meio") << PtBr << Q_INT64_C(125) << QStringLiteral("R$\u00A00,01");
-    QTest::newRow("0,0150 meio para dois") << PtBr << Q_INT64_C(150) << QStringLiteral("R$\u00A00,02");
-    QTest::newRow("0,125 meio para 0,12") << PtBr << Q_INT64_C(1250) << QStringLiteral("R$\u00A00,12");
-    QTest::newRow("0,135 meio para 0,14") << PtBr << Q_INT64_C(1350) << QStringLiteral("R$\u00A00,14");
-    QTest::newRow("9.999,995 vai ao milhar")
-        << PtBr << Q_INT64_C(99999950) << QStringLiteral("R$\u00A010.000,00");
-    QTest::newRow("-0,0050 sem sinal") << PtBr << Q_INT64_C(-50) << QStringLiteral("R$\u00A00,00");
-    QTest::newRow("-0,0051") << PtBr << Q_INT64_C(-51) << QStringLiteral("R$\u00A0-0,01");
-    QTest::newRow("-0,0150 meio para dois") << PtBr << Q_INT64_C(-150) << QStringLiteral("R$\u00A0-0,02");
-    QTest::newRow("-0,125") << PtBr << Q_INT64_C(-1250) << QStringLiteral("R$\u00A0-0,12");
-    QTest::newRow("-0,135") << PtBr << Q_INT64_C(-1350) << QStringLiteral("R$\u00A0-0,14");
+    QTest::newRow("0,0049") << Q_INT64_C(49) << QStringLiteral("R$\u00A00,00");
+    QTest::newRow("0,0050 meio para zero") << Q_INT64_C(50) << QStringLiteral("R$\u00A00,00");
+    QTest::newRow("0,0051") << Q_INT64_C(51) << QStringLiteral("R$\u00A00,01");
+    QTest::newRow("0,0125 abaixo do meio") << Q_INT64_C(125) << QStringLiteral("R$\u00A00,01");
+    QTest::newRow("0,0150 meio para dois") << Q_INT64_C(150) << QStringLiteral("R$\u00A00,02");
+    QTest::newRow("0,125 meio para 0,12") << Q_INT64_C(1250) << QStringLiteral("R$\u00A00,12");
+    QTest::newRow("0,135 meio para 0,14") << Q_INT64_C(1350) << QStringLiteral("R$\u00A00,14");
+    QTest::newRow("9.999,995 vai ao milhar") << Q_INT64_C(99999950) << QStringLiteral("R$\u00A010.000,00");
+    QTest::newRow("-0,0050 sem sinal") << Q_INT64_C(-50) << QStringLiteral("R$\u00A00,00");
+    QTest::newRow("-0,0051") << Q_INT64_C(-51) << QStringLiteral("-R$\u00A00,01");
+    QTest::newRow("-0,0150 meio para dois") << Q_INT64_C(-150) << QStringLiteral("-R$\u00A00,02");
+    QTest::newRow("-0,125") << Q_INT64_C(-1250) << QStringLiteral("-R$\u00A00,12");
+    QTest::newRow("-0,135") << Q_INT64_C(-1350) << QStringLiteral("-R$\u00A00,14");
 
     // Exact where a double is not: 2^53 + 1 cents, and the ends of the range.
     QTest::newRow("2^53 + 1 centavos")
-        << PtBr << Q_INT64_C(900719925474099300) << QStringLiteral("R$\u00A090.071.992.547.409,93");
-    QTest::newRow("maximo") << PtBr << Maximo << QStringLiteral("R$\u00A0922.337.203.685.477,58");
-    QTest::newRow("minimo") << PtBr << Minimo << QStringLiteral("R$\u00A0-922.337.203.685.477,58");
-    QTest::newRow("minimo en_US") << EnUs << Minimo << QStringLiteral("($922,337,203,685,477.58)");
+        << Q_INT64_C(900719925474099300) << QStringLiteral("R$\u00A090.071.992.547.409,93");
+    QTest::newRow("maximo") << Maximo << QStringLiteral("R$\u00A0922.337.203.685.477,58");
+    QTest::newRow("minimo") << Minimo << QStringLiteral("-R$\u00A0922.337.203.685.477,58");
     QTest::newRow("meio perto do maximo")
-        << PtBr << Q_INT64_C(9223372036854775750) << QStringLiteral("R$\u00A0922.337.203.685.477,58");
+        << Q_INT64_C(9223372036854775750) << QStringLiteral("R$\u00A0922.337.203.685.477,58");
     QTest::newRow("meio perto do minimo")
-        << PtBr << -Q_INT64_C(9223372036854775750) << QStringLiteral("R$\u00A0-922.337.203.685.477,58");
+        << -Q_INT64_C(9223372036854775750) << QStringLiteral("-R$\u00A0922.337.203.685.477,58");
 }
 
 void TesteMoeda::textoMoeda()
 {
-    QFETCH(QLocale, localidade);
     QFETCH(qint64, decimilesimos);
     QFETCH(QString, esperado);
 
-    QCOMPARE(TextoMoeda(decimilesimos, localidade), esperado);
-}
-
-void TesteMoeda::igualAoQLocale_data()
-{
-    QTest::addColumn<QString>("nome");
-    QTest::addColumn<double>("valor");
-
-    // Amounts a double holds exactly, so that QLocale's own formatting is the reference.
-    const char* const nomes[]
-        = { "pt_BR", "en_US", "de_DE", "fr_FR", "nl_NL", "de_CH", "ar_EG", "en_IN", "ja_JP" };
-    for (const char* nome : nomes) {
-        for (double valor : { 0.0, 0.25, 1234.5, 1234567.75, -0.75, -1234567.5 })
-            QTest::addRow("%s %.2f", nome, valor) << QString::fromLatin1(nome) << valor;
-    }
-}
-
-void TesteMoeda::igualAoQLocale()
-{
-    QFETCH(QString, nome);
-    QFETCH(double, valor);
-
-    const QLocale localidade(nome);
-    QCOMPARE(
-        TextoMoeda(qRound64(valor * 10000), localidade), localidade.toCurrencyString(valor, QString(), 2));
-}
-
-void TesteMoeda::localidadeMonetaria_data()
-{
-    QTest::addColumn<QByteArray>("lcAll");
-    QTest::addColumn<QByteArray>("lcMonetary");
-    QTest::addColumn<QByteArray>("lang");
-    QTest::addColumn<QString>("esperado");
-
-    QTest::newRow("LC_ALL primeiro") << QByteArray("en_US.UTF-8") << QByteArray("de_DE.UTF-8")
-                                     << QByteArray("fr_FR.UTF-8") << QStringLiteral("en_US");
-    QTest::newRow("LC_MONETARY sem LC_ALL")
-        << QByteArray() << QByteArray("de_DE.UTF-8") << QByteArray("en_US.UTF-8") << QStringLiteral("de_DE");
-    QTest::newRow("so LANG") << QByteArray() << QByteArray() << QByteArray("en_US.UTF-8")
-                             << QStringLiteral("en_US");
-    QTest::newRow("modificador") << QByteArray() << QByteArray() << QByteArray("de_DE.ISO-8859-15@euro")
-                                 << QStringLiteral("de_DE");
-    QTest::newRow("modificador sem codificacao")
-        << QByteArray("nl_NL@euro") << QByteArray() << QByteArray() << QStringLiteral("nl_NL");
-    QTest::newRow("C vence e cai no padrao")
-        << QByteArray("C") << QByteArray("en_US.UTF-8") << QByteArray() << QStringLiteral("pt_BR");
-    QTest::newRow("C.UTF-8") << QByteArray("C.UTF-8") << QByteArray() << QByteArray()
-                             << QStringLiteral("pt_BR");
-    QTest::newRow("POSIX") << QByteArray() << QByteArray() << QByteArray("POSIX") << QStringLiteral("pt_BR");
-    QTest::newRow("nada") << QByteArray() << QByteArray() << QByteArray() << QStringLiteral("pt_BR");
-    QTest::newRow("desconhecida") << QByteArray("xx_YY") << QByteArray() << QByteArray()
-                                  << QStringLiteral("pt_BR");
-}
-
-void TesteMoeda::localidadeMonetaria()
-{
-    QFETCH(QByteArray, lcAll);
-    QFETCH(QByteArray, lcMonetary);
-    QFETCH(QByteArray, lang);
-    QFETCH(QString, esperado);
-
-    qputenv("LC_ALL", lcAll);
-    qputenv("LC_MONETARY", lcMonetary);
-    qputenv("LANG", lang);
-    QCOMPARE(LocalidadeMonetaria().name(), esperado);
+    QCOMPARE(TextoMoeda(decimilesimos, PtBr), esperado);
+    QCOMPARE(EscritaMoeda(PtBr).Texto(decimilesimos), esperado);
 }
 
 void TesteMoeda::regrasDoSistema_data()
@@ -266,10 +200,11 @@ void TesteMoeda::posicoesDoSinal()
     formato.Negativo.SimboloAntes = simboloAntes;
     formato.Negativo.Separacao = FormatoMoeda::Espaco(separacao);
     formato.Negativo.Posicao = FormatoMoeda::PosicaoSinal(posicao);
-    QCOMPARE(TextoMoeda(Q_INT64_C(-123450), formato), esperado);
+    QCOMPARE(TextoMoeda(Q_INT64_C(-12345000), formato), esperado);
 }
 
-// C, POSIX and a locale the machine lacks have no monetary rules: Qt's patterns for the default.
+// C, POSIX and a locale the machine lacks have no monetary rules: the Brazilian ones, a negative amount
+// written as the C library writes pt_BR.
 void TesteMoeda::semRegrasNoSistema()
 {
 #ifdef _WIN32
@@ -278,9 +213,122 @@ void TesteMoeda::semRegrasNoSistema()
     for (const char* nome : { "C", "POSIX", "C.UTF-8", "xx_YY.UTF-8" }) {
         QVERIFY2(!FormatoMoedaDoSistema(nome), nome);
         qputenv("LC_ALL", nome);
-        QCOMPARE(EscritaMoeda::DoSistema().Texto(Q_INT64_C(-50000)), QStringLiteral("R$\u00A0-5,00"));
+        QCOMPARE(EscritaMoeda::DoSistema().Texto(Q_INT64_C(-50000)), QStringLiteral("-R$\u00A05,00"));
     }
 }
+
+namespace {
+
+RegrasMoedaWindows RegrasDolar(
+    int ordemPositiva, int ordemNegativa, const QString& agrupamento = QStringLiteral("3;0"))
+{
+    RegrasMoedaWindows regras;
+    regras.Simbolo = QStringLiteral("$");
+    regras.SeparadorDecimal = QStringLiteral(".");
+    regras.SeparadorMilhar = QStringLiteral(",");
+    regras.Agrupamento = agrupamento;
+    regras.SinalNegativo = QStringLiteral("-");
+    regras.OrdemPositiva = ordemPositiva;
+    regras.OrdemNegativa = ordemNegativa;
+    return regras;
+}
+
+} // namespace
+
+void TesteMoeda::ordensWindows_data()
+{
+    QTest::addColumn<int>("ordemPositiva");
+    QTest::addColumn<int>("ordemNegativa");
+    QTest::addColumn<QString>("agrupamento");
+    QTest::addColumn<qint64>("decimilesimos");
+    QTest::addColumn<QString>("esperado");
+
+    // Windows' own examples of its numbered orders (LOCALE_INEGCURR, LOCALE_ICURRENCY), on 1,234.50.
+    const char* const negativas[] = { "($1,234.50)", "-$1,234.50", "$-1,234.50", "$1,234.50-", "(1,234.50$)",
+        "-1,234.50$", "1,234.50-$", "1,234.50$-", "-1,234.50 $", "-$ 1,234.50", "1,234.50 $-", "$ 1,234.50-",
+        "$ -1,234.50", "1,234.50- $", "($ 1,234.50)", "(1,234.50 $)" };
+    for (int ordem = 0; ordem < 16; ++ordem)
+        QTest::addRow("negativa %d", ordem) << 0 << ordem << QStringLiteral("3;0") << Q_INT64_C(-12345000)
+                                            << QString::fromLatin1(negativas[ordem]);
+    const char* const positivas[] = { "$1,234.50", "1,234.50$", "$ 1,234.50", "1,234.50 $" };
+    for (int ordem = 0; ordem < 4; ++ordem)
+        QTest::addRow("positiva %d", ordem) << ordem << 1 << QStringLiteral("3;0") << Q_INT64_C(12345000)
+                                            << QString::fromLatin1(positivas[ordem]);
+    QTest::newRow("grupos de tres e depois dois")
+        << 0 << 1 << QStringLiteral("3;2;0") << Q_INT64_C(1234567890000)
+        << QStringLiteral("$12,34,56,789.00");
+    QTest::newRow("um grupo de tres")
+        << 0 << 1 << QStringLiteral("3") << Q_INT64_C(1234567890000) << QStringLiteral("$123456,789.00");
+    QTest::newRow("sem grupos") << 0 << 1 << QStringLiteral("0") << Q_INT64_C(1234567890000)
+                                << QStringLiteral("$123456789.00");
+    QTest::newRow("ordem fora da faixa")
+        << 9 << 99 << QStringLiteral("3;0") << Q_INT64_C(-12345000) << QStringLiteral("-$1,234.50");
+}
+
+// The regional settings' orders in the one writer's terms; spaces compared as Windows writes them.
+void TesteMoeda::ordensWindows()
+{
+    QFETCH(int, ordemPositiva);
+    QFETCH(int, ordemNegativa);
+    QFETCH(QString, agrupamento);
+    QFETCH(qint64, decimilesimos);
+    QFETCH(QString, esperado);
+
+    const FormatoMoeda formato
+        = FormatoDeRegrasWindows(RegrasDolar(ordemPositiva, ordemNegativa, agrupamento));
+    QCOMPARE(TextoMoeda(decimilesimos, formato).replace(QChar(0x00A0), QLatin1Char(' ')), esperado);
+}
+
+#ifdef _WIN32
+
+void TesteMoeda::igualAoWindows_data()
+{
+    QTest::addColumn<int>("ordemPositiva");
+    QTest::addColumn<int>("ordemNegativa");
+    QTest::addColumn<qint64>("decimilesimos");
+
+    for (int ordem = 0; ordem < 16; ++ordem)
+        for (const qint64 valor : { Q_INT64_C(-12345000), Q_INT64_C(-100), Minimo + 100 })
+            QTest::addRow("negativa %d, %lld", ordem, valor) << 0 << ordem << valor;
+    for (int ordem = 0; ordem < 4; ++ordem)
+        for (const qint64 valor : { Q_INT64_C(0), Q_INT64_C(12345000), Maximo - 100 })
+            QTest::addRow("positiva %d, %lld", ordem, valor) << ordem << 1 << valor;
+}
+
+// Windows' own formatting of the same settings is the reference: what the station showed before it
+// wrote money itself.
+void TesteMoeda::igualAoWindows()
+{
+    QFETCH(int, ordemPositiva);
+    QFETCH(int, ordemNegativa);
+    QFETCH(qint64, decimilesimos);
+
+    wchar_t decimal[] = L".", milhar[] = L",", simbolo[] = L"$";
+    CURRENCYFMTW formato {};
+    formato.NumDigits = 2;
+    formato.LeadingZero = 1;
+    formato.Grouping = 3;
+    formato.lpDecimalSep = decimal;
+    formato.lpThousandSep = milhar;
+    formato.NegativeOrder = UINT(ordemNegativa);
+    formato.PositiveOrder = UINT(ordemPositiva);
+    formato.lpCurrencySymbol = simbolo;
+    const qint64 centavos = CentavosArredondados(decimilesimos);
+    const quint64 magnitude = centavos < 0 ? quint64(0) - quint64(centavos) : quint64(centavos);
+    const std::wstring numero = QStringLiteral("%1%2.%3")
+                                    .arg(centavos < 0 ? QStringLiteral("-") : QString())
+                                    .arg(magnitude / 100)
+                                    .arg(magnitude % 100, 2, 10, QLatin1Char('0'))
+                                    .toStdWString();
+    wchar_t texto[128] = {};
+    QVERIFY(GetCurrencyFormatEx(LOCALE_NAME_INVARIANT, 0, numero.c_str(), &formato, texto, 128) > 0);
+
+    const FormatoMoeda nosso = FormatoDeRegrasWindows(RegrasDolar(ordemPositiva, ordemNegativa));
+    QCOMPARE(TextoMoeda(decimilesimos, nosso).replace(QChar(0x00A0), QLatin1Char(' ')),
+        QString::fromWCharArray(texto));
+}
+
+#endif
 
 QTEST_GUILESS_MAIN(TesteMoeda)
 #include "TesteMoeda.moc"
