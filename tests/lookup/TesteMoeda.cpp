@@ -37,6 +37,7 @@ private slots:
 #ifdef _WIN32
     void igualAoWindows_data();
     void igualAoWindows();
+    void regrasDoUsuarioWindows();
 #endif
 
 private:
@@ -326,6 +327,26 @@ void TesteMoeda::igualAoWindows()
     const FormatoMoeda nosso = FormatoDeRegrasWindows(RegrasDolar(ordemPositiva, ordemNegativa));
     QCOMPARE(TextoMoeda(decimilesimos, nosso).replace(QChar(0x00A0), QLatin1Char(' ')),
         QString::fromWCharArray(texto));
+}
+
+// The user's own regional settings, read by the station, write what Windows itself writes with them.
+// Amounts below a million: Wine's formatting with the user's defaults stops grouping after the first
+// group, whatever the settings say (given the same settings explicitly, it groups them all).
+void TesteMoeda::regrasDoUsuarioWindows()
+{
+    for (const qint64 decimilesimos :
+        { Q_INT64_C(-12345000), Q_INT64_C(0), Q_INT64_C(12345000), Q_INT64_C(9999999900), Q_INT64_C(-100) }) {
+        const qint64 centavos = decimilesimos / 100;
+        const QString numero = QString::number(centavos / 100) + QLatin1Char('.')
+            + QStringLiteral("%1").arg(qAbs(centavos % 100), 2, 10, QLatin1Char('0'));
+        const QString comSinal = centavos < 0 && centavos > -100 ? QLatin1Char('-') + numero : numero;
+        wchar_t texto[128] = {};
+        QVERIFY(GetCurrencyFormatEx(
+                    LOCALE_NAME_USER_DEFAULT, 0, comSinal.toStdWString().c_str(), nullptr, texto, 128)
+            > 0);
+        QCOMPARE(EscritaMoeda::DoSistema().Texto(decimilesimos).replace(QChar(0x00A0), QLatin1Char(' ')),
+            QString::fromWCharArray(texto));
+    }
 }
 
 #endif
