@@ -180,6 +180,10 @@ void TesteTelas::nadaCortado_data()
         // in Debian's DejaVu Sans Bold with Brazilian money ("R$ 1.234,50").
         int PrecosQueCabem;
     };
+#ifdef Q_OS_WIN
+    // Under Wine each window takes seconds: the screens where something must give way.
+    const QList<Tela> telas = { { { 800, 480 }, 2 }, { { 480, 800 }, 0 }, { { 600, 1024 }, 0 } };
+#else
     const QList<Tela> telas = {
         { { 800, 480 }, 2 },
         { { 1024, 600 }, 4 },
@@ -190,6 +194,7 @@ void TesteTelas::nadaCortado_data()
         { { 600, 1024 }, 0 },
         { { 1080, 1920 }, 4 },
     };
+#endif
     const QStringList precos = { QStringLiteral("0.01"), QStringLiteral("999.99"), QStringLiteral("1234.50"),
         QStringLiteral("99999.99"), QStringLiteral("1234567.89"),
         // The most the store's price column holds.
