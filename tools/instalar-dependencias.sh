@@ -4,7 +4,8 @@
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
 # installed-package test drives, PulseAudio for the speech test, clang with libFuzzer for the fuzz
 # targets, debootstrap and systemd-nspawn for the kiosk's test under a real systemd, and Prometheus's node
-# exporter, curl and promtool (package prometheus) for the health file's tests; --windows: only what the
+# exporter, curl and promtool (package prometheus) for the health file's tests, and sqlite3 for the screens'
+# test's store; --windows: only what the
 # Windows cross-build and its tests under Wine need)
 set -euo pipefail
 
