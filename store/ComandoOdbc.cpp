@@ -1,66 +1,228 @@
 #include "store/ComandoOdbc.h"
 
-#include <QSqlQuery>
-#include <QSqlResult>
+#include "store/ConexaoBanco.h"
+#include "store/Odbc.h"
+
+#include <QSqlField>
 #include <QVariant>
 
 #include <algorithm>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <sql.h>
-#include <sqlext.h>
+#include <iterator>
+#include <vector>
 
 namespace {
 
-// QODBC hands out its statement as an untyped handle; other drivers name their own types.
-SQLHSTMT Comando(const QSqlQuery& consulta)
+// The longest text a value takes, in characters: the queries cast it to nvarchar(4000) or varchar(8000).
+constexpr SQLULEN CaracteresValor = 4000;
+constexpr SQLLEN Pedaco = 65536;
+
+struct Valor {
+    std::vector<char16_t> Texto = std::vector<char16_t>(CaracteresValor + 1);
+    SQLLEN Tamanho = 0; // in bytes, or SQL_NULL_DATA
+};
+
+class Leitor {
+public:
+    Leitor(SQLHSTMT comando, SQLHDBC conexao)
+        : m_Comando(comando)
+        , m_Conexao(conexao)
+    { }
+
+    void Conferir(SQLRETURN retorno) const
+    {
+        if (!SQL_SUCCEEDED(retorno) && retorno != SQL_NO_DATA)
+            throw FalhaOdbc(SQL_HANDLE_STMT, m_Comando, m_Conexao);
+    }
+
+    QSqlRecord LerLinha() const;
+    // The rest of the rows and results: a statement closed with rows unread is cancelled, a round trip
+    // of its own.
+    void LerAteOFim() const;
+
+private:
+    QVariant LerValor(SQLUSMALLINT coluna, SQLSMALLINT tipoSql) const;
+    QByteArray LerPedacos(SQLUSMALLINT coluna, SQLSMALLINT tipoC, bool& nulo) const;
+    template <typename T> QVariant LerFixo(SQLUSMALLINT coluna, SQLSMALLINT tipoC) const;
+
+    SQLHSTMT m_Comando;
+    SQLHDBC m_Conexao;
+};
+
+// Binary and text come in pieces; a text piece ends with a NUL that is not part of the value.
+QByteArray Leitor::LerPedacos(SQLUSMALLINT coluna, SQLSMALLINT tipoC, bool& nulo) const
 {
-    const QSqlResult* resultado = consulta.result();
-    if (!resultado)
-        return nullptr;
-    const QVariant handle = resultado->handle();
-    if (handle.metaType() != QMetaType::fromType<void*>())
-        return nullptr;
-    return *static_cast<const SQLHSTMT*>(handle.constData());
+    const SQLLEN fim = tipoC == SQL_C_WCHAR ? SQLLEN(sizeof(SQLWCHAR)) : 0;
+    QByteArray valor;
+    QByteArray pedaco(Pedaco, Qt::Uninitialized);
+    for (;;) {
+        SQLLEN indicador = 0;
+        const SQLRETURN retorno = SQLGetData(m_Comando, coluna, tipoC, pedaco.data(), Pedaco, &indicador);
+        if (retorno == SQL_NO_DATA)
+            break;
+        Conferir(retorno);
+        if (indicador == SQL_NULL_DATA) {
+            nulo = true;
+            return QByteArray();
+        }
+        const bool cheio
+            = retorno == SQL_SUCCESS_WITH_INFO && (indicador == SQL_NO_TOTAL || indicador >= Pedaco);
+        valor.append(pedaco.constData(), cheio ? Pedaco - fim : indicador);
+        if (!cheio)
+            break;
+    }
+    return valor;
+}
+
+template <typename T> QVariant Leitor::LerFixo(SQLUSMALLINT coluna, SQLSMALLINT tipoC) const
+{
+    T valor {};
+    SQLLEN indicador = 0;
+    Conferir(SQLGetData(m_Comando, coluna, tipoC, &valor, sizeof valor, &indicador));
+    return indicador == SQL_NULL_DATA ? QVariant() : QVariant::fromValue(valor);
+}
+
+// Exact numbers and text as the driver's text, integers and floats as such, binary as bytes.
+QVariant Leitor::LerValor(SQLUSMALLINT coluna, SQLSMALLINT tipoSql) const
+{
+    bool nulo = false;
+    switch (tipoSql) {
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: {
+        const QByteArray bytes = LerPedacos(coluna, SQL_C_BINARY, nulo);
+        return nulo ? QVariant() : QVariant(bytes);
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_REAL:
+        return LerFixo<double>(coluna, SQL_C_DOUBLE);
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_BIT:
+        return LerFixo<qint64>(coluna, SQL_C_SBIGINT);
+    default: {
+        const QByteArray texto = LerPedacos(coluna, SQL_C_WCHAR, nulo);
+        if (nulo)
+            return QVariant();
+        return QString::fromUtf16(
+            reinterpret_cast<const char16_t*>(texto.constData()), texto.size() / qsizetype(sizeof(SQLWCHAR)));
+    }
+    }
+}
+
+QSqlRecord Leitor::LerLinha() const
+{
+    SQLSMALLINT colunas = 0;
+    Conferir(SQLNumResultCols(m_Comando, &colunas));
+    QSqlRecord linha;
+    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(colunas); ++i) {
+        SQLWCHAR nome[256] = {};
+        SQLSMALLINT tamanhoNome = 0;
+        SQLSMALLINT tipo = 0;
+        SQLULEN tamanho = 0;
+        SQLSMALLINT decimais = 0;
+        SQLSMALLINT anulavel = 0;
+        Conferir(SQLDescribeColW(m_Comando, i, nome, SQLSMALLINT(std::size(nome)), &tamanhoNome, &tipo,
+            &tamanho, &decimais, &anulavel));
+        QSqlField campo(TextoOdbc(nome));
+        campo.setValue(LerValor(i, tipo));
+        linha.append(campo);
+    }
+    return linha;
+}
+
+void Leitor::LerAteOFim() const
+{
+    do {
+        SQLRETURN retorno = SQL_SUCCESS;
+        while (SQL_SUCCEEDED(retorno = SQLFetch(m_Comando))) { }
+        Conferir(retorno);
+    } while (SQL_SUCCEEDED(SQLMoreResults(m_Comando)));
 }
 
 } // namespace
 
-bool DefinirTempoLimiteOdbc(const QSqlQuery& consulta, uint segundos)
-{
-    const SQLHSTMT comando = Comando(consulta);
-    if (!comando)
-        return false;
-    const SQLRETURN retorno = SQLSetStmtAttr(
-        comando, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(segundos)), 0);
-    return SQL_SUCCEEDED(retorno);
-}
+struct ComandoOdbc::Dados {
+    SQLHDBC Conexao = nullptr;
+    SQLHSTMT Comando = nullptr;
+    std::vector<Valor> Valores; // bound at the first run, and never again
+    bool Vinculados = false;
+};
 
-QStringList EstadosOdbc(const QSqlQuery& consulta)
+ComandoOdbc::ComandoOdbc(const ConexaoBanco& conexao, const QString& sql)
+    : m_Conexao(conexao)
+    , m_Geracao(conexao.Geracao())
+    , m_Dados(std::make_unique<Dados>())
 {
-    QStringList estados;
-    const SQLHSTMT comando = Comando(consulta);
-    if (!comando)
-        return estados;
-    for (SQLSMALLINT registro = 1;; ++registro) {
-        SQLTCHAR estado[SQL_SQLSTATE_SIZE + 1] = {};
-        SQLINTEGER nativo = 0;
-        SQLSMALLINT tamanho = 0;
-        if (!SQL_SUCCEEDED(
-                SQLGetDiagRec(SQL_HANDLE_STMT, comando, registro, estado, &nativo, nullptr, 0, &tamanho)))
-            break;
-        QString texto;
-        for (int i = 0; i < SQL_SQLSTATE_SIZE && estado[i] != 0; ++i)
-            texto.append(QChar(char16_t(estado[i])));
-        estados.append(texto);
+    const SQLHDBC odbc = ConexaoOdbc(conexao.Banco());
+    if (!odbc)
+        throw FalhaBanco { QStringLiteral("A conexão ODBC não está disponível"), false };
+    m_Dados->Conexao = odbc;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, odbc, &m_Dados->Comando))) {
+        m_Dados->Comando = nullptr;
+        throw FalhaOdbc(SQL_HANDLE_DBC, odbc, odbc);
     }
-    return estados;
+    Preparar(sql);
 }
 
-bool ConexaoPerdida(const QStringList& estados)
+// A reopened connection took its statements with it: freeing this one again would free freed memory.
+ComandoOdbc::~ComandoOdbc()
 {
-    return std::any_of(estados.cbegin(), estados.cend(),
-        [](const QString& estado) { return estado.startsWith(QLatin1String("08")); });
+    if (m_Dados->Comando && m_Conexao.Geracao() == m_Geracao && m_Conexao.Aberta())
+        SQLFreeHandle(SQL_HANDLE_STMT, m_Dados->Comando);
+}
+
+void ComandoOdbc::Preparar(const QString& sql)
+{
+    const SQLHSTMT comando = m_Dados->Comando;
+    const Leitor leitor(comando, m_Dados->Conexao);
+    // Qt has no query time-out of its own; without one a stalled server holds the station for good.
+    leitor.Conferir(SQLSetStmtAttr(comando, SQL_ATTR_QUERY_TIMEOUT,
+        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_Conexao.TempoConsulta())), 0));
+    leitor.Conferir(SQLPrepareW(comando, const_cast<SQLWCHAR*>(TextoOdbc(sql)), SQL_NTS));
+}
+
+// As wide text, so that accents reach the server whatever the client's charset.
+void ComandoOdbc::Vincular(qsizetype quantidade)
+{
+    m_Dados->Valores.resize(size_t(quantidade));
+    const Leitor leitor(m_Dados->Comando, m_Dados->Conexao);
+    for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(quantidade); ++i) {
+        Valor& valor = m_Dados->Valores[i];
+        leitor.Conferir(SQLBindParameter(m_Dados->Comando, i + 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
+            CaracteresValor, 0, valor.Texto.data(), SQLLEN(valor.Texto.size() * sizeof(char16_t)),
+            &valor.Tamanho));
+    }
+    m_Dados->Vinculados = true;
+}
+
+std::optional<QSqlRecord> ComandoOdbc::Executar(const QVariantList& valores)
+{
+    if (!m_Dados->Vinculados)
+        Vincular(valores.size());
+    if (size_t(valores.size()) != m_Dados->Valores.size())
+        throw FalhaBanco { QStringLiteral("Número de valores diferente do da consulta preparada"), false };
+    for (qsizetype i = 0; i < valores.size(); ++i) {
+        Valor& valor = m_Dados->Valores[size_t(i)];
+        if (valores.at(i).isNull()) {
+            valor.Tamanho = SQL_NULL_DATA;
+            continue;
+        }
+        const QString texto = valores.at(i).toString().left(qsizetype(CaracteresValor));
+        std::copy(texto.utf16(), texto.utf16() + texto.size(), valor.Texto.begin());
+        valor.Tamanho = SQLLEN(texto.size() * qsizetype(sizeof(char16_t)));
+    }
+    const SQLHSTMT comando = m_Dados->Comando;
+    const Leitor leitor(comando, m_Dados->Conexao);
+    leitor.Conferir(SQLExecute(comando));
+    const SQLRETURN retorno = SQLFetch(comando);
+    leitor.Conferir(retorno);
+    std::optional<QSqlRecord> linha;
+    if (retorno != SQL_NO_DATA)
+        linha = leitor.LerLinha();
+    leitor.LerAteOFim();
+    SQLFreeStmt(comando, SQL_CLOSE);
+    return linha;
 }

@@ -1,17 +1,32 @@
 #pragma once
 
-#include <QStringList>
+#include "store/ComandoBanco.h"
 
-class QSqlQuery;
+#include <memory>
 
-// The ODBC statement under a prepared QODBC query, for what Qt itself does not reach.
+class ConexaoBanco;
 
-// Sets the statement's query time-out in whole seconds (0: none). False when the query has no ODBC
-// statement (another driver, or not prepared) or the driver refuses the value.
-bool DefinirTempoLimiteOdbc(const QSqlQuery& consulta, uint segundos);
+// A statement prepared on the ODBC connection under QODBC, its values bound once as text. Qt binds the
+// values again on every run, and FreeTDS prepares the statement again whenever a value is bound: each run
+// then costs a round trip to unprepare and one to prepare. Bound once, the first run prepares and runs in
+// one round trip and each later run executes in one.
+class ComandoOdbc : public ComandoBanco {
+public:
+    // Prepared with the connection's query time-out. Throws FalhaBanco.
+    ComandoOdbc(const ConexaoBanco& conexao, const QString& sql);
+    ~ComandoOdbc() override;
+    ComandoOdbc(const ComandoOdbc&) = delete;
+    ComandoOdbc& operator=(const ComandoOdbc&) = delete;
 
-// The SQLSTATEs ("08S01", "HYT00", ...) of the statement's diagnostics, right after a failure.
-QStringList EstadosOdbc(const QSqlQuery& consulta);
+    // Throws FalhaBanco also when the values are not as many as the first run's.
+    std::optional<QSqlRecord> Executar(const QVariantList& valores) override;
 
-// Whether the states tell of a lost connection (SQLSTATE class 08) rather than of a failed query.
-bool ConexaoPerdida(const QStringList& estados);
+private:
+    void Preparar(const QString& sql);
+    void Vincular(qsizetype quantidade);
+
+    struct Dados; // the statement, and the bound values' buffers
+    const ConexaoBanco& m_Conexao;
+    const int m_Geracao;
+    std::unique_ptr<Dados> m_Dados;
+};

@@ -3,8 +3,9 @@
 #include "comum/Erro.h"
 #include "comum/Segredos.h"
 #include "config/ArquivoIni.h"
+#include "store/ComandoOdbc.h"
+#include "store/ComandoQt.h"
 #include "store/MensagemBanco.h"
-#include "store/RegistroDrivers.h"
 #include "store/StringOdbc.h"
 
 #include <QDir>
@@ -19,6 +20,11 @@ QString NovoNomeConexao()
 {
     static std::atomic<int> ultima { 0 };
     return QStringLiteral("vitrix_conexao_%1").arg(++ultima);
+}
+
+bool Nomeia(const QString& driverId, const char* nome)
+{
+    return driverId.compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -71,14 +77,43 @@ void ConexaoBanco::Abrir()
                                 .arg(m_DefinicaoAusente, QDir::toNativeSeparators(ArquivoDefinicoes())));
     }
     const QString driver = m_Params.Valor(QStringLiteral("DriverID"));
-    if (driver.compare(QLatin1String("MSSQL"), Qt::CaseInsensitive) == 0)
-        AbrirOdbc(std::nullopt);
-    else if (driver.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
+    if (Nomeia(driver, "MSSQL"))
+        AbrirOdbc(nullptr);
+    else if (Nomeia(driver, "SQLite"))
         AbrirSqlite();
-    else if (const std::optional<RegistroDrivers::Driver> registrado = RegistroDrivers::Procurar(driver))
-        AbrirOdbc(registrado);
+    else if (const DriverAdicional* adicional = Adicional(driver))
+        AbrirOdbc(adicional);
     else
         throw ErroAplicacao(QStringLiteral("DriverID \"%1\" não suportado").arg(driver));
+}
+
+void ConexaoBanco::AceitarDriver(const QString& driverId, const DriverAdicional& driver)
+{
+    if (driverId.isEmpty() || Nomeia(driverId, "MSSQL") || Nomeia(driverId, "SQLite") || !driver.TextoOdbc)
+        throw ErroAplicacao(QStringLiteral("DriverID \"%1\" não pode ser registrado").arg(driverId));
+    m_Adicionais.insert(driverId.toCaseFolded(), driver);
+}
+
+const ConexaoBanco::DriverAdicional* ConexaoBanco::Adicional(const QString& driverId) const
+{
+    const auto encontrado = m_Adicionais.constFind(driverId.toCaseFolded());
+    return encontrado == m_Adicionais.cend() ? nullptr : &*encontrado;
+}
+
+DialetoSql ConexaoBanco::Dialeto() const
+{
+    const QString driver = m_Params.Valor(QStringLiteral("DriverID"));
+    if (Nomeia(driver, "MSSQL"))
+        return DialetoSql::SqlServer;
+    const DriverAdicional* adicional = Adicional(driver);
+    return adicional ? adicional->Dialeto : DialetoSql::Padrao;
+}
+
+std::unique_ptr<ComandoBanco> ConexaoBanco::Preparar(const QString& sql) const
+{
+    if (Banco().driverName() == QLatin1String("QODBC"))
+        return std::make_unique<ComandoOdbc>(*this, sql);
+    return std::make_unique<ComandoQt>(Banco(), sql);
 }
 
 bool ConexaoBanco::Aberta() const
@@ -104,18 +139,18 @@ QSqlDatabase ConexaoBanco::NovoBanco(const QString& tipoDriver)
     return QSqlDatabase::addDatabase(tipoDriver, m_NomeConexao);
 }
 
-// SQL Server, or a driver that a tool or test registered. All three throw on values that cannot be sent,
+// SQL Server, or a driver that a tool or test added. All three throw on values that cannot be sent,
 // before any connection exists.
-void ConexaoBanco::AbrirOdbc(const std::optional<RegistroDrivers::Driver>& registrado)
+void ConexaoBanco::AbrirOdbc(const DriverAdicional* adicional)
 {
     // The driver resolved once: the text and the time-out must speak of the same one (on Windows the
     // default is Microsoft's, which waits once; only FreeTDS splits the time-out between two waits).
-    const QString driver = registrado ? QString() : DriverSqlServer(m_Params);
+    const QString driver = adicional ? QString() : DriverSqlServer(m_Params);
     const QString textoOdbc
-        = registrado ? registrado->TextoOdbc(m_Params) : StringOdbcSqlServer(m_Params, driver);
+        = adicional ? adicional->TextoOdbc(m_Params) : StringOdbcSqlServer(m_Params, driver);
     const QString opcoes = OpcoesOdbc(m_Params);
-    m_TempoConsulta = registrado ? SegundosOdbc(m_Params, QStringLiteral("QueryTimeout"))
-                                 : SegundosPorEsperaOdbc(m_Params, driver);
+    m_TempoConsulta = adicional ? SegundosOdbc(m_Params, QStringLiteral("QueryTimeout"))
+                                : SegundosPorEsperaOdbc(m_Params, driver);
     QSqlDatabase banco = NovoBanco(QStringLiteral("QODBC"));
     banco.setDatabaseName(textoOdbc);
     banco.setConnectOptions(opcoes);

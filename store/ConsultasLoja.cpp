@@ -7,17 +7,17 @@
 
 namespace {
 
-// The code goes as varchar: an nvarchar parameter would make SQL Server convert the indexed varchar
-// column on every row. Codes are ASCII letters and digits, so the cast loses nothing but the tail of a
-// code longer than any product code column holds.
+// The code is compared as varchar: compared as nvarchar, the type text values are bound as, SQL Server
+// would convert the indexed varchar column on every row. Codes are ASCII letters and digits, so the cast
+// loses nothing but the tail of a code longer than any product code column holds.
 const QString SqlProduto
     = QStringLiteral("select produto, precovenda from tabest1 where codigo=cast(? as varchar(8000))");
 const QString SqlNivel = QStringLiteral("select nivel from tabuser where senha=?");
 const QString SqlLogotipo = QStringLiteral("select imagem from tabarquivos where upper(ident)=?");
 
-// SQL Server: Qt reads text in chunks sized by the column's declared length and drops a value whose bytes
-// in the client's charset overflow it, as accented names do; the description travels instead as its
-// UTF-16 bytes in a varbinary of known size, whole and whatever the client's charset.
+// SQL Server: the description travels as its UTF-16 bytes in a varbinary of known size, whole whatever
+// the client's charset and the column's declared length (drivers size text buffers by that length, and
+// an accented name's bytes in the client's charset may overflow it).
 const QString SqlProdutoSqlServer = QStringLiteral(
     "select cast(cast(produto as nvarchar(4000)) as varbinary(8000)) as produto, precovenda from tabest1 "
     "where codigo=cast(? as varchar(8000))");
@@ -40,10 +40,7 @@ QString TextoUtf16(const QVariant& bytes)
 std::optional<Produto> ConsultarProduto(Consulta& qryEst1, const QString& codigo)
 {
     const bool sqlServer = qryEst1.SqlServer();
-    if (sqlServer)
-        qryEst1.AbrirRepetida(SqlProdutoSqlServer, codigo);
-    else
-        qryEst1.Abrir(SqlProduto, { codigo });
+    qryEst1.Abrir(sqlServer ? SqlProdutoSqlServer : SqlProduto, { codigo });
     if (!qryEst1.TemLinha())
         return std::nullopt;
     Produto produto;

@@ -1,10 +1,6 @@
 #include "store/DriverOdbc.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-#include <sql.h>
-#include <sqlext.h>
+#include "store/Odbc.h"
 
 #include <iterator>
 
@@ -23,7 +19,6 @@ QString EscolherDriverSqlServer(const QStringList& instalados)
 
 QStringList DriversOdbcInstalados()
 {
-    static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");
     QStringList nomes;
     SQLHENV ambiente = SQL_NULL_HENV;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &ambiente)))
@@ -37,7 +32,7 @@ QStringList DriversOdbcInstalados()
     // A name longer than the buffer comes back cut (SQL_SUCCESS_WITH_INFO); no driver of interest has one.
     while (SQL_SUCCEEDED(SQLDriversW(ambiente, direcao, nome, SQLSMALLINT(std::size(nome)), &tamanhoNome,
         atributos, SQLSMALLINT(std::size(atributos)), &tamanhoAtributos))) {
-        nomes.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(nome)));
+        nomes.append(TextoOdbc(nome));
         direcao = SQL_FETCH_NEXT;
     }
     SQLFreeHandle(SQL_HANDLE_ENV, ambiente);

@@ -101,6 +101,7 @@ void Bancada(const char* nome, BancoLojaTeste& banco, int produtos, int consulta
 {
     const double montagem = MontarSegundos(banco, produtos);
     ConexaoBanco conexao { QString() };
+    banco.PrepararConexao(conexao);
     for (const QString& linha : banco.ParametrosConexao())
         conexao.Params().Adicionar(linha);
     conexao.Abrir();

@@ -50,6 +50,8 @@ void TesteBancoPerdido::leituraSemServidor()
         QStringLiteral("96385074"), QStringLiteral("Sal Refinado 1kg"), QStringLiteral("1234.5000"));
     JanelaTeste janela;
     janela.Configurar(servidor.ParametrosConexao());
+    janela.Criar();
+    servidor.PrepararConexao(janela->Conexao());
     QVERIFY2(janela.Abrir(), qPrintable(janela.Dialogos.ErrosFatais.join(QLatin1Char('|'))));
     VisaoJanela& tela = *janela;
     janela.Escanear(antes);

@@ -209,16 +209,15 @@ void TesteFalhasServidor::servidorCongelado_data()
     QTest::addColumn<int>("linhas");
     QTest::addColumn<int>("conexoes");
 
-    // The driver gives up on a connection whose cancel went unanswered: the prepared lookup reports
-    // the time-out, the password check's plain query the dead link.
+    // The driver gives up on a connection whose cancel went unanswered: the statement that waited
+    // reports the time-out, or the dead link when the driver saw it die first; every later one the
+    // dead link, whichever statement it is.
     const QString tempo = u"[FreeTDS][SQL Server]Timeout expired."_s;
     const QString perdida = u"[FreeTDS][SQL Server]Communication link failure."_s;
     QTest::newRow("congelado na leitura")
         << u"tabest1"_s << false << QStringList { tempo, perdida, perdida } << 0 << 1;
-    // The prepared lookup, never run on that connection, then finds it unusable in its own words.
-    const QString cursor = u"[FreeTDS][SQL Server]Invalid cursor state."_s;
     QTest::newRow("congelado no acesso")
-        << u"tabuser"_s << false << QStringList { perdida, cursor, cursor } << 0 << 1;
+        << u"tabuser"_s << false << QStringList { perdida, perdida, perdida } << 0 << 1;
     QTest::newRow("congelado na leitura, Reconectar")
         << u"tabest1"_s << true << QStringList { tempo } << 2 << 2;
     QTest::newRow("congelado no acesso, Reconectar")
@@ -264,8 +263,8 @@ void TesteFalhasServidor::conexaoPerdida_data()
     QTest::addColumn<QList<int>>("linhas"); // rows after each of those scans
     QTest::addColumn<int>("conexoes");
 
-    // The first failure is the prepared lookup meeting the dropped socket, which FreeTDS reports
-    // without a cause of its own; later ones, and the password check's plain query, find the link dead.
+    // The first lookup to meet the dropped socket gets FreeTDS's error without a cause of its own;
+    // later statements, and a password check that comes first, find the link dead.
     const QString escrita = u"[FreeTDS][SQL Server]Unknown error."_s;
     const QString perdida = u"[FreeTDS][SQL Server]Communication link failure."_s;
     const QString recusada

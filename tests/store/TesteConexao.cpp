@@ -3,7 +3,6 @@
 #include "store/ConexaoEstacao.h"
 #include "store/Consulta.h"
 #include "store/MensagemBanco.h"
-#include "store/RegistroDrivers.h"
 #include "store/TextoConexao.h"
 #include "tests/support/LojaTeste.h"
 #include "tests/support/tds/ServidorTds.h"
@@ -267,22 +266,21 @@ void TesteConexao::abrirFreeTdsRecebeOsValoresIntactos()
     QVERIFY(!servidor.RecebeuEmClaro(senha));
 }
 
-// A registered driver's text goes to QODBC as it comes; its query time-out is not split as FreeTDS's is,
+// An added driver's text goes to QODBC as it comes; its query time-out is not split as FreeTDS's is,
 // even when the text names FreeTDS.
 void TesteConexao::abrirDriverRegistrado()
 {
-    // Shared: the registration outlives this test.
-    const auto recebidas = std::make_shared<QStringList>();
-    RegistroDrivers::Registrar(u"Registrado"_s, { [recebidas](const ListaParametros& parametros) {
-        *recebidas = parametros.Linhas();
+    QStringList recebidas;
+    ConexaoBanco conexao { QString() };
+    conexao.AceitarDriver(u"Registrado"_s, { [&recebidas](const ListaParametros& parametros) {
+        recebidas = parametros.Linhas();
         if (parametros.Contem(u"Recusar"_s))
             throw ErroAplicacao(u"Valor recusado"_s);
         return u"DRIVER={FreeTDS};Server=127.0.0.1;Port=1;"_s;
     } });
-    ConexaoBanco conexao { QString() };
     DefinirConexaoEstacao(conexao, u"DriverID=registrado;QueryTimeout=4;Recusar=1"_s);
     QCOMPARE(FalhaAoAbrir(conexao), u"Valor recusado"_s);
-    QCOMPARE(*recebidas, conexao.Params().Linhas());
+    QCOMPARE(recebidas, conexao.Params().Linhas());
 
     DefinirConexaoEstacao(conexao, u"DriverID=Registrado;QueryTimeout=4"_s);
     const QString falha = FalhaAoAbrir(conexao);

@@ -98,6 +98,7 @@ void TesteConsultasLoja::init()
 
     m_Consultas = std::make_unique<GravadorConsultas>();
     m_Conexao = std::make_unique<ConexaoBanco>(QString());
+    m_Banco->PrepararConexao(*m_Conexao);
     for (const QString& linha : m_Banco->ParametrosConexao())
         m_Conexao->Params().Adicionar(linha);
     m_Conexao->Abrir();

@@ -1,9 +1,6 @@
 #include "comum/Erro.h"
-#include "store/DialetoSql.h"
-#include "store/ListaParametros.h"
-#include "store/RegistroDrivers.h"
+#include "store/ConexaoBanco.h"
 #include "tests/support/DriverPostgres.h"
-#include "tests/support/ParametrosTeste.h"
 
 #include <QTest>
 
@@ -18,6 +15,17 @@ QString TextoFixo(const ListaParametros&)
     return u"DRIVER={FreeTDS};"_s;
 }
 
+// A connection with the tests' two added drivers, defined by these lines.
+std::unique_ptr<ConexaoBanco> Conexao(const QStringList& linhas)
+{
+    auto conexao = std::make_unique<ConexaoBanco>(QString());
+    conexao->AceitarDriver(u"PG"_s, DriverPostgres());
+    conexao->AceitarDriver(u"TdsTeste"_s, { TextoFixo, DialetoSql::SqlServer });
+    for (const QString& linha : linhas)
+        conexao->Params().Adicionar(linha);
+    return conexao;
+}
+
 } // namespace
 
 // The dialect comes from what the definition says the server is, never from the ODBC driver's name.
@@ -25,19 +33,13 @@ class TesteDialetoSql : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void dialetoDaConexao_data();
     void dialetoDaConexao();
-    void registrarRecusas_data();
-    void registrarRecusas();
-    void registrarSubstituiSemCaixa();
+    void aceitarRecusas_data();
+    void aceitarRecusas();
+    void aceitarSubstituiSemCaixa();
+    void driversSaoDeCadaConexao();
 };
-
-void TesteDialetoSql::initTestCase()
-{
-    RegistrarDriverPostgres();
-    RegistroDrivers::Registrar(u"TdsTeste"_s, { TextoFixo, DialetoSql::SqlServer });
-}
 
 void TesteDialetoSql::dialetoDaConexao_data()
 {
@@ -69,10 +71,10 @@ void TesteDialetoSql::dialetoDaConexao_data()
 void TesteDialetoSql::dialetoDaConexao()
 {
     QFETCH(QStringList, linhas);
-    QTEST(::DialetoDaConexao(Parametros(linhas)), "dialeto");
+    QTEST(Conexao(linhas)->Dialeto(), "dialeto");
 }
 
-void TesteDialetoSql::registrarRecusas_data()
+void TesteDialetoSql::aceitarRecusas_data()
 {
     QTest::addColumn<QString>("driverId");
     QTest::addColumn<bool>("comTexto");
@@ -83,31 +85,44 @@ void TesteDialetoSql::registrarRecusas_data()
     QTest::newRow("sem texto de conexão") << u"Outro"_s << false;
 }
 
-// The station's own drivers stay as they are, whatever a tool or test registers.
-void TesteDialetoSql::registrarRecusas()
+// The station's own drivers stay as they are, whatever a tool or test adds.
+void TesteDialetoSql::aceitarRecusas()
 {
     QFETCH(QString, driverId);
     QFETCH(bool, comTexto);
-    RegistroDrivers::Driver driver { comTexto ? TextoFixo : nullptr, DialetoSql::Padrao };
+    ConexaoBanco conexao { QString() };
     try {
-        RegistroDrivers::Registrar(driverId, driver);
-        QFAIL("registrou");
+        conexao.AceitarDriver(driverId, { comTexto ? TextoFixo : nullptr, DialetoSql::SqlServer });
+        QFAIL("aceitou");
     } catch (const ErroAplicacao& erro) {
         QCOMPARE(erro.Mensagem(), u"DriverID \"%1\" não pode ser registrado"_s.arg(driverId));
     }
-    QVERIFY(!RegistroDrivers::Procurar(driverId));
+    conexao.Params().Adicionar(u"DriverID="_s + driverId);
+    QCOMPARE(conexao.Dialeto(),
+        driverId.compare(u"MSSQL"_s, Qt::CaseInsensitive) == 0 ? DialetoSql::SqlServer : DialetoSql::Padrao);
 }
 
-void TesteDialetoSql::registrarSubstituiSemCaixa()
+void TesteDialetoSql::aceitarSubstituiSemCaixa()
 {
-    QVERIFY(!RegistroDrivers::Procurar(u"Duas"_s));
-    RegistroDrivers::Registrar(u"Duas"_s, { TextoFixo, DialetoSql::SqlServer });
-    RegistroDrivers::Registrar(
-        u"DUAS"_s, { [](const ListaParametros&) { return u"outro"_s; }, DialetoSql::Padrao });
-    const std::optional<RegistroDrivers::Driver> driver = RegistroDrivers::Procurar(u"duas"_s);
-    QVERIFY(driver);
-    QCOMPARE(driver->TextoOdbc(ListaParametros()), u"outro"_s);
-    QCOMPARE(::DialetoDaConexao(Parametros({ u"DriverID=Duas"_s })), DialetoSql::Padrao);
+    const std::unique_ptr<ConexaoBanco> conexao = Conexao({ u"DriverID=tdsteste"_s });
+    QCOMPARE(conexao->Dialeto(), DialetoSql::SqlServer);
+    conexao->AceitarDriver(u"TDSTESTE"_s, { TextoFixo, DialetoSql::Padrao });
+    QCOMPARE(conexao->Dialeto(), DialetoSql::Padrao);
+}
+
+// A driver added to one connection means nothing to another.
+void TesteDialetoSql::driversSaoDeCadaConexao()
+{
+    QCOMPARE(Conexao({ u"DriverID=TdsTeste"_s })->Dialeto(), DialetoSql::SqlServer);
+    ConexaoBanco outra { QString() };
+    outra.Params().Adicionar(u"DriverID=TdsTeste"_s);
+    QCOMPARE(outra.Dialeto(), DialetoSql::Padrao);
+    try {
+        outra.Abrir();
+        QFAIL("abriu");
+    } catch (const ErroAplicacao& erro) {
+        QCOMPARE(erro.Mensagem(), u"DriverID \"TdsTeste\" não suportado"_s);
+    }
 }
 
 QTEST_GUILESS_MAIN(TesteDialetoSql)

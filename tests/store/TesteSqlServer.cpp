@@ -324,8 +324,9 @@ void TesteSqlServer::quemEstaNoLogin()
     QCOMPARE(conexoes.at(0).Login->Maquina, QSysInfo::machineHostName());
 }
 
-// A stored definition's own attributes go to the driver: the server sees the protocol version, the
-// application name and, in the bytes of a text value, the client charset that the definition names.
+// A stored definition's own attributes go to the driver: the server sees the protocol version and the
+// application name. Text values go as UTF-16, so an accented password arrives intact whatever client
+// charset the definition names.
 void TesteSqlServer::definicaoGuardadaChegaAoDriver()
 {
     TabelaSql usuarios = TabelaUsuarios();
@@ -341,11 +342,10 @@ void TesteSqlServer::definicaoGuardadaChegaAoDriver()
     AbrirConexaoEstacao(*m_Conexao, u"LOJA"_s);
     m_Consulta = std::make_unique<Consulta>(*m_Conexao);
     m_Servidor->PedidosDesde();
-    // Qt hands the driver UTF-8; read as ISO-8859-1, "é" is two characters.
-    QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"é"_s), std::nullopt);
+    QCOMPARE(ConsultarNivelUsuario(*m_Consulta, u"é"_s), 1);
     const QList<PedidoTds> pedidos = m_Servidor->PedidosDesde();
     QCOMPARE(pedidos.size(), 1);
-    QCOMPARE(pedidos.at(0).Parametros.last().Valor.toString(), u"Ã©"_s);
+    QCOMPARE(pedidos.at(0).Parametros.last().Valor.toString(), u"é"_s);
     const LoginTds login = *m_Servidor->Conexoes().at(0).Login;
     QCOMPARE(login.VersaoTds, u"7.2"_s);
     QCOMPARE(login.Aplicacao, u"Caixa 3"_s);

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+class ConexaoBanco;
+
 // A store database for tests, written through a connection of its own. The same rows can go into
 // SQLite (LojaTeste) and PostgreSQL (ServidorPostgres). A null QVariant writes NULL; PostgreSQL
 // wants it of the column's type (QVariant(QMetaType::fromType<QByteArray>()) for imagem).
@@ -17,6 +19,8 @@ public:
     // The lines for ConexaoBanco::Params that open this store as the station does.
     virtual QStringList ParametrosConexao() const = 0;
     virtual DialetoLoja Dialeto() const = 0;
+    // Hands the connection what it needs to open this store beyond the station's own drivers, if anything.
+    virtual void PrepararConexao(ConexaoBanco&) const { }
 
     void Executar(const QString& sql, const QVariantList& valores = {});
     void RecriarTabelas();

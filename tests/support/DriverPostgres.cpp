@@ -2,7 +2,6 @@
 
 #include "comum/Erro.h"
 #include "store/ListaParametros.h"
-#include "store/RegistroDrivers.h"
 #include "store/StringOdbc.h"
 
 #include <QList>
@@ -60,9 +59,9 @@ QList<Atributo> Atributos(const ListaParametros& parametros)
 
 } // namespace
 
-void RegistrarDriverPostgres()
+ConexaoBanco::DriverAdicional DriverPostgres()
 {
-    RegistroDrivers::Registrar(QStringLiteral("PG"), { TextoOdbcPostgres, DialetoSql::Padrao });
+    return { TextoOdbcPostgres, DialetoSql::Padrao };
 }
 
 QString TextoOdbcPostgres(const ListaParametros& parametros)

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QString>
+#include "store/ConexaoBanco.h"
 
-class ListaParametros;
+#include <QString>
 
 // The tests' PostgreSQL as a store: DriverID=PG, reached over ODBC through the driver that ODBCDriver
 // names ("PostgreSQL Unicode" when none), and read in plain SQL.
 
-// Registers DriverID PG with the store connection; again does no harm.
-void RegistrarDriverPostgres();
+// The driver to hand to a store connection as DriverID PG.
+ConexaoBanco::DriverAdicional DriverPostgres();
 
 // The ODBC connection text of Server ("host,port"), Database, User_name and Password; the rest of the
 // definition (the station's MARS among it) means nothing to this driver. It reads braces only around PWD

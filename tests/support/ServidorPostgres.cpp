@@ -67,7 +67,6 @@ ServidorPostgres::ServidorPostgres()
 {
     static std::atomic<int> ultima { 0 };
     m_NomeConexao = QStringLiteral("servidor_postgres_%1").arg(++ultima);
-    RegistrarDriverPostgres();
     const QString motivo = MotivoIndisponivel();
     if (!motivo.isEmpty())
         throw ErroAplicacao(motivo);
@@ -199,4 +198,9 @@ void ServidorPostgres::AbrirEscrita()
     if (!banco.open())
         throw ErroAplicacao(
             ComDetalhe(QStringLiteral("Conexão ao PostgreSQL de teste"), banco.lastError().text()));
+}
+
+void ServidorPostgres::PrepararConexao(ConexaoBanco& conexao) const
+{
+    conexao.AceitarDriver(QStringLiteral("PG"), DriverPostgres());
 }

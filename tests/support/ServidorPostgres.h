@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 // A throwaway PostgreSQL 15 cluster on a free loopback port, with database "loja" holding the three
-// tables, reached through QODBC and the "PostgreSQL Unicode" driver as the station reaches SQL Server:
-// the constructor registers DriverID PG with the store connection (DriverPostgres).
+// tables, reached through QODBC and the "PostgreSQL Unicode" driver as the station reaches SQL Server
+// (DriverID PG, which PrepararConexao hands to the connection: DriverPostgres).
 // Started by the constructor (throws ErroAplicacao when it cannot start), stopped by the destructor.
 // Run as root, the server's commands run as the postgres user, since initdb refuses root.
 class ServidorPostgres : public BancoLojaTeste {
@@ -26,6 +26,7 @@ public:
     // and Password.
     QStringList ParametrosConexao() const override;
     DialetoLoja Dialeto() const override { return DialetoLoja::PostgreSQL; }
+    void PrepararConexao(ConexaoBanco& conexao) const override;
     // Kills the server at once, as a crash or a pulled cable would, dropping every client's connection
     // (its own writing one included). Stopping a stopped server does nothing.
     void Parar();

@@ -31,6 +31,7 @@ public:
 
     // The store connection as the window opened it.
     QSqlDatabase Banco() const;
+    ConexaoBanco& Conexao() const { return *Janela.Conexao; }
     const ListaPrecos& Linhas() const { return Janela.Linhas(); }
     qint64 TotalGeral() const { return Janela.TotalGeral(); }
     bool PainelBaixoPreenche() const { return Janela.PainelBaixoPreenche(); }

@@ -1,0 +1,31 @@
+#pragma once
+
+// The ODBC calls under Qt's QODBC connection, for what Qt itself does not reach. For the store's own
+// sources only: it brings in the ODBC headers (and, on Windows, windows.h).
+
+#include "store/ComandoBanco.h"
+
+#include <QString>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+class QSqlDatabase;
+
+// The wide calls throughout: the narrow ones hand text over in whatever charset the locale names (under
+// the C locale accents come out as stray bytes), Wine's ODBC layer lacks some of them, and mingw declares
+// some with other sizes.
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UTF-16");
+
+// The connection's ODBC handle; null when it is no QODBC connection or not open.
+SQLHDBC ConexaoOdbc(const QSqlDatabase& banco);
+
+QString TextoOdbc(const SQLWCHAR* texto);
+const SQLWCHAR* TextoOdbc(const QString& texto);
+
+// The handle's diagnostics as a failure: the messages joined (as Qt joins them), and the connection
+// lost when a SQLSTATE is of class 08 or the driver already holds the connection for dead.
+FalhaBanco FalhaOdbc(SQLSMALLINT tipo, SQLHANDLE handle, SQLHDBC conexao);
