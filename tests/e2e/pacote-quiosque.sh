@@ -102,6 +102,16 @@ ocr_ampliado()
     ocr "$ampliado"
 }
 
+# A dialog opens centred over the station: its small type reads best cut out from the large type
+# around it, so the centre is read on its own too.
+ocr_dialogo()
+{
+    local centro="${1%.png}-centro.png"
+    ocr_ampliado "$1"
+    convert "$1" -gravity center -crop 40%x40%+0+0 +repage -colorspace Gray -resize 200% "$centro"
+    ocr "$centro"
+}
+
 sway_ipc()
 {
     SWAYSOCK=$(ls "$TEMPO_REAL"/sway-ipc.*.sock 2>/dev/null | head -n1) swaymsg "$@"
@@ -333,10 +343,10 @@ vermelhos=$(pixels_vermelhos "$E2E_ARTEFATOS/$E2E_NOME-mensagem.png" "${largura}
 
 passo "Ctrl+K: the password prompt, then the file dialog, cancelled"
 digitar -M ctrl -k k -m ctrl
-esperar_texto senha 'Senha' 10 ocr_ampliado
+esperar_texto senha 'Senha' 10 ocr_dialogo
 digitar gerente123
 tela=$(capturar senha-digitada)
-texto_contem "$(ocr_ampliado "$tela")" 'gerente' && falhar "the password shows as typed in the prompt ($tela)"
+texto_contem "$(ocr_dialogo "$tela")" 'gerente' && falhar "the password shows as typed in the prompt ($tela)"
 digitar -k Return
 # Qt's own open-file dialog, untranslated.
 esperar_texto dialogo 'Filename|Filesoftype|LookIn' 15 ocr_ampliado
