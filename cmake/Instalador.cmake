@@ -3,6 +3,8 @@
 # data, put together in instalador/arquivos and packed by NSIS into vitrix-<version>-setup.exe. espeak-ng's
 # licence goes in with it, and its source beside the installer, to be handed on with it.
 find_program(VITRIX_MAKENSIS makensis)
+set(VITRIX_PASTA_COMPARTILHADA ${PROJECT_SOURCE_DIR}/../shared
+    CACHE PATH "The project's shared folder, where espeak-ng's source for Windows is kept")
 get_target_property(VITRIX_QT_CORE Qt6::Core IMPORTED_LOCATION_RELEASE)
 get_filename_component(VITRIX_QT_BIN ${VITRIX_QT_CORE} DIRECTORY)
 get_filename_component(VITRIX_QT_PLUGINS ${VITRIX_QT_BIN}/../plugins ABSOLUTE)
@@ -23,10 +25,7 @@ set(VITRIX_PLUGINS platforms/qwindows.dll sqldrivers/qsqlite.dll sqldrivers/qsql
     styles/qwindowsvistastyle.dll imageformats/qgif.dll imageformats/qico.dll)
 set(copias)
 if(TARGET vitrix_voz)
-    set(fonte_espeak ${PROJECT_SOURCE_DIR}/../shared/espeak-ng-windows/espeak-ng-1.51-fonte-sem-dictsource.tar.xz)
-    if(NOT EXISTS ${fonte_espeak})
-        set(fonte_espeak /work/shared/espeak-ng-windows/espeak-ng-1.51-fonte-sem-dictsource.tar.xz)
-    endif()
+    set(fonte_espeak ${VITRIX_PASTA_COMPARTILHADA}/espeak-ng-windows/espeak-ng-1.51-fonte-sem-dictsource.tar.xz)
     list(APPEND copias COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:vitrix_voz> ${arquivos}/
         COMMAND ${CMAKE_STRIP} ${arquivos}/$<TARGET_FILE_NAME:vitrix_voz>
         COMMAND ${CMAKE_COMMAND} -E copy_directory ${VITRIX_PASTA_DADOS_VOZ} ${arquivos}/espeak-ng-data

@@ -117,67 +117,55 @@ quint64 Decorrido(quint64 de, quint64 ate)
     return ate >= de ? ate - de : 0;
 }
 
-// How long a key has been down. The event's clock is the truer one (events that waited in a busy
-// station's queue arrive together), but Qt on Wayland stamps its own repeats with the press's time:
-// when that clock stood still, the arrivals tell.
-quint64 Idade(MomentoTecla de, MomentoTecla ate)
+// Whether a key down since `desde` is held at `agora`: down for the repeat delay. The event's clock is
+// the truer one (events that waited in a busy station's queue arrive together), but Qt on Wayland
+// stamps its own repeats with the press's time: for a repeat, when that clock stood still, the
+// arrivals tell.
+bool PassouAtraso(MomentoTecla desde, MomentoTecla agora, bool repeticao)
 {
-    const quint64 peloEvento = Decorrido(de.Evento, ate.Evento);
-    return peloEvento > 0 ? peloEvento : Decorrido(de.Chegada, ate.Chegada);
+    quint64 decorrido = Decorrido(desde.Evento, agora.Evento);
+    if (decorrido == 0 && repeticao)
+        decorrido = Decorrido(desde.Chegada, agora.Chegada);
+    return decorrido >= MemoriaTeclas::AtrasoMinimoRepeticao;
 }
 
 } // namespace
 
-bool MemoriaTeclas::Segurada(const Aperto& aperto, MomentoTecla agora) const
-{
-    return aperto.Segurada || Idade(aperto.Momento, agora) >= AtrasoMinimoRepeticao;
-}
-
-bool MemoriaTeclas::RepeteSoltaSegurada(quint32 id, bool repeticao, MomentoTecla agora) const
-{
-    const auto solta = m_SoltasSeguradas.constFind(id);
-    return solta != m_SoltasSeguradas.cend()
-        && (repeticao || Decorrido(solta->Evento, agora.Evento) <= IntervaloMaximoRepeticao);
-}
-
 void MemoriaTeclas::Pressionada(quint32 id, TeclaEvento evento, bool repeticao, MomentoTecla momento)
 {
-    const auto aperto = m_Pressionadas.find(id);
-    if (aperto != m_Pressionadas.end() && (repeticao || Segurada(*aperto, momento))) {
-        // X with detectable repeat sends a held key's presses without releases between them.
-        aperto->Segurada = true;
+    const Tecla anterior = m_Teclas.value(id);
+    if (anterior.Estado == EstadoTecla::Segurada || anterior.Estado == EstadoTecla::Repetindo)
+        return; // its automatic repeat
+    // A key pressed while down repeats (X with detectable repeat sends no releases between) once flagged
+    // or held; sooner and unflagged, it is a new press.
+    if (anterior.Estado == EstadoTecla::Pressionada
+        && (repeticao || PassouAtraso(anterior.Momento, momento, true))) {
+        m_Teclas[id].Estado = EstadoTecla::Segurada;
         return;
     }
-    const bool repetida = RepeteSoltaSegurada(id, repeticao, momento);
-    // Auto-repeat repeats only the last key pressed: once another key goes down, no earlier one repeats.
-    m_SoltasSeguradas.clear();
-    m_Pressionadas.insert(id, Aperto { evento, momento, repetida, repetida });
+    const bool repete = anterior.Estado == EstadoTecla::SoltaAposSegurar
+        && (repeticao || Decorrido(anterior.Momento.Evento, momento.Evento) <= IntervaloMaximoRepeticao);
+    // Auto-repeat repeats only the last key pressed: once a key goes down, no other one repeats.
+    m_Teclas.removeIf([](const auto& par) { return par.value().Estado == EstadoTecla::SoltaAposSegurar; });
+    m_Teclas.insert(
+        id, Tecla { repete ? EstadoTecla::Repetindo : EstadoTecla::Pressionada, evento, momento });
 }
 
 std::optional<TeclaEvento> MemoriaTeclas::Solta(quint32 id, bool repeticao, MomentoTecla momento)
 {
-    const auto aperto = m_Pressionadas.find(id);
-    if (aperto == m_Pressionadas.end())
+    const auto tecla = m_Teclas.find(id);
+    if (tecla == m_Teclas.end() || tecla->Estado == EstadoTecla::SoltaAposSegurar)
         return std::nullopt;
-    if (repeticao && !aperto->Repetida && Segurada(*aperto, momento)) {
-        aperto->Segurada = true;
-        return std::nullopt;
-    }
-    const std::optional<TeclaEvento> evento
-        = aperto->Repetida ? std::nullopt : std::optional<TeclaEvento>(aperto->Evento);
-    // Only a key held by its events' own times: an X repeat's unflagged press shares its release's time.
-    const bool seguradaPeloEvento
-        = aperto->Segurada || Decorrido(aperto->Momento.Evento, momento.Evento) >= AtrasoMinimoRepeticao;
-    m_Pressionadas.erase(aperto);
-    if (seguradaPeloEvento)
-        m_SoltasSeguradas.insert(id, momento);
-    else
-        m_SoltasSeguradas.remove(id);
-    return evento;
-}
-
-void MemoriaTeclas::Esquecer()
-{
-    m_Pressionadas.clear();
-    m_SoltasSeguradas.clear();
+    if (tecla->Estado == EstadoTecla::Pressionada && PassouAtraso(tecla->Momento, momento, repeticao))
+        tecla->Estado = EstadoTecla::Segurada;
+    if (repeticao && tecla->Estado == EstadoTecla::Segurada)
+        return std::nullopt; // half of one of its automatic release/press pairs
+    std::optional<TeclaEvento> digitado;
+    if (tecla->Estado != EstadoTecla::Repetindo)
+        digitado = tecla->Evento;
+    if (tecla->Estado == EstadoTecla::Pressionada)
+        m_Teclas.erase(tecla);
+    else // held: its unflagged repeats may still follow
+        *tecla = Tecla { EstadoTecla::SoltaAposSegurar, TeclaEvento {}, momento };
+    return digitado;
 }

@@ -28,14 +28,14 @@ struct MomentoTecla {
     quint64 Chegada = 0;
 };
 
-// What each held key gave when pressed, so that its release reports the same character even when
-// Shift was let go first; and which events are a held key's automatic repeats, so that a held key
-// types once. A key is named by its native scan code, or by its Qt key when that is 0.
-// Qt flags a release followed at once by a press of the same key as automatic repeat, and a scanner
-// typing "00" does just that; a held key only repeats after the keyboard's repeat delay, so a
-// "repeat" that comes sooner after the key's press is a real release. Qt under X also leaves some
-// repeats of a held key unflagged (the press had not reached the queue yet): a press that follows a
-// held key's release almost at once is its repeat too, for no hand presses a key again that fast.
+// What each key's events have left it as, so that a held key types once and a release reports the
+// character its press typed even when Shift was let go first. A key is named by its native scan code,
+// or by its Qt key when that is 0. Qt flags a release followed at once by a press of the same key as
+// automatic repeat, and a scanner typing "00" does just that; a held key only repeats after the
+// keyboard's repeat delay, so a "repeat" that comes sooner after the key's press is a real release.
+// Qt under X also leaves some repeats of a held key unflagged (the press had not reached the queue
+// yet): a press that follows a held key's release almost at once is its repeat too, for no hand
+// presses a key again that fast.
 class MemoriaTeclas {
 public:
     static constexpr quint64 AtrasoMinimoRepeticao = 100; // milliseconds
@@ -48,20 +48,21 @@ public:
     // and its release must not act here.
     std::optional<TeclaEvento> Solta(quint32 id, bool repeticao = false, MomentoTecla momento = {});
     // Every press forgotten: the window lost the keyboard, so their releases go elsewhere.
-    void Esquecer();
+    void Esquecer() { m_Teclas.clear(); }
 
 private:
-    struct Aperto {
-        TeclaEvento Evento;
-        MomentoTecla Momento;
-        bool Segurada = false;
-        // An automatic repeat of a key that has already typed: its release does nothing.
-        bool Repetida = false;
+    enum class EstadoTecla {
+        Solta, // up, or never seen here
+        Pressionada, // down: its release types the press's character
+        Segurada, // down past the repeat delay: its repeats are swallowed, its release types once
+        SoltaAposSegurar, // up after a hold: a press that follows at once is its repeat
+        Repetindo, // down again by the repeat of a held key that already typed: its release types nothing
     };
-    bool Segurada(const Aperto& aperto, MomentoTecla agora) const;
-    bool RepeteSoltaSegurada(quint32 id, bool repeticao, MomentoTecla agora) const;
+    struct Tecla {
+        EstadoTecla Estado = EstadoTecla::Solta;
+        TeclaEvento Evento; // the press's
+        MomentoTecla Momento; // the press's; after a hold, the release's
+    };
 
-    QHash<quint32, Aperto> m_Pressionadas;
-    // When each held key was last released, for telling its unflagged repeats from a new press.
-    QHash<quint32, MomentoTecla> m_SoltasSeguradas;
+    QHash<quint32, Tecla> m_Teclas; // every key that is not Solta
 };

@@ -2,16 +2,13 @@
 # Rebuilds espeak-ng 1.51 for 64-bit Windows with mingw-w64 from the source kept in
 # ../shared/espeak-ng-windows/ (the recipe of its LEIAME.md), into build-qt-windows/espeak-ng-1.51-mingw64:
 # include/espeak-ng/, lib/libespeak-ng.a, COPYING, where tools/windows.sh otherwise unpacks the
-# ready-made build. About 20 s on two cores.
+# ready-made build. About 20 s on two cores. A clone made elsewhere than beside ../shared names that
+# folder in VITRIX_PASTA_COMPARTILHADA.
 # Usage: tools/espeak-ng-windows.sh
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
-nome=espeak-ng-windows/espeak-ng-1.51-fonte-sem-dictsource.tar.xz
-fonte=""
-for candidato in "$raiz/../shared/$nome" "/work/shared/$nome"; do
-    [[ -f "$candidato" ]] && fonte=$candidato && break
-done
-[[ -n "$fonte" ]] || { echo "No espeak-ng source in ../shared/$nome" >&2; exit 1; }
+fonte=${VITRIX_PASTA_COMPARTILHADA:-$raiz/../shared}/espeak-ng-windows/espeak-ng-1.51-fonte-sem-dictsource.tar.xz
+[[ -f "$fonte" ]] || { echo "No espeak-ng source in $fonte" >&2; exit 1; }
 
 faltando=()
 for pacote in autoconf automake libtool make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix; do

@@ -4,7 +4,9 @@
 # Usage: tools/windows.sh [--testes [ctest arguments]]
 #   --testes  also runs the Windows tests under Wine, on an Xvfb display of their own.
 # The Qt is the one in build-qt-windows/qt6-win64 (tools/qt-windows.sh builds it there from Debian's source);
-# where there is none, it is unpacked from VITRIX_QT_WINDOWS_TAR (default ../shared/qt-windows/).
+# where there is none, it is unpacked from VITRIX_QT_WINDOWS_TAR (default ../shared/qt-windows/). The
+# project's shared folder is ../shared beside the checkout; a clone made elsewhere names it in
+# VITRIX_PASTA_COMPARTILHADA.
 set -euo pipefail
 raiz=$(cd "$(dirname "$0")/.." && pwd)
 testes=false
@@ -13,18 +15,14 @@ if [[ "${1:-}" == "--testes" ]]; then
     shift
 fi
 
-# The shared folder beside the project's checkout; a clone made elsewhere on this machine finds it at /work.
+compartilhada=$(realpath -m "${VITRIX_PASTA_COMPARTILHADA:-$raiz/../shared}")
 nome_qt=qt-windows/qt6.4.2-mingw64-win64.tar.xz
-pacote_qt=${VITRIX_QT_WINDOWS_TAR:-}
-for candidato in "$raiz/../shared/$nome_qt" "/work/shared/$nome_qt"; do
-    [[ -n "$pacote_qt" ]] && break
-    [[ -f "$candidato" ]] && pacote_qt=$candidato
-done
+pacote_qt=${VITRIX_QT_WINDOWS_TAR:-$compartilhada/$nome_qt}
 qt=$raiz/build-qt-windows/qt6-win64
 if [[ ! -f "$qt/lib/cmake/Qt6/qt.toolchain.cmake" ]]; then
     # Exit code 77: nothing to build against, which CI reports as a skipped stage.
     if [[ ! -f "$pacote_qt" ]]; then
-        echo "No Qt for Windows in ../shared/$nome_qt (set VITRIX_QT_WINDOWS_TAR), nor one built by" \
+        echo "No Qt for Windows in $pacote_qt (set VITRIX_QT_WINDOWS_TAR), nor one built by" \
             "tools/qt-windows.sh (about an hour) in build-qt-windows/qt6-win64" >&2
         exit 77
     fi
@@ -35,12 +33,9 @@ fi
 # espeak-ng built for Windows, with its source, beside the Qt (../shared/espeak-ng-windows/LEIAME.md).
 nome_espeak=espeak-ng-windows/espeak-ng-1.51-mingw64.tar.xz
 if [[ ! -f "$raiz/build-qt-windows/espeak-ng-1.51-mingw64/lib/libespeak-ng.a" ]]; then
-    pacote_espeak=""
-    for candidato in "$raiz/../shared/$nome_espeak" "/work/shared/$nome_espeak"; do
-        [[ -f "$candidato" ]] && pacote_espeak=$candidato && break
-    done
-    if [[ -z "$pacote_espeak" ]]; then
-        echo "No espeak-ng for Windows in ../shared/$nome_espeak" >&2
+    pacote_espeak=$compartilhada/$nome_espeak
+    if [[ ! -f "$pacote_espeak" ]]; then
+        echo "No espeak-ng for Windows in $pacote_espeak" >&2
         exit 77
     fi
     mkdir -p "$raiz/build-qt-windows"
@@ -49,7 +44,7 @@ fi
 
 bash "$raiz/tools/instalar-dependencias.sh" --windows
 cd "$raiz"
-cmake --preset windows
+cmake --preset windows -DVITRIX_PASTA_COMPARTILHADA="$compartilhada"
 cmake --build build-windows -j"$(nproc)"
 cmake --build build-windows --target instalador
 

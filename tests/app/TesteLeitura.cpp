@@ -223,18 +223,20 @@ void TesteLeitura::enterDuasVezesConsultaUmaVez()
     janela->Escanear(QStringLiteral("7891234567895"));
     janela->Tecla(Qt::Key_Return, QStringLiteral("\r"));
     janela->Tecla(Qt::Key_Enter, QStringLiteral("\r"));
-    if (janela->Consultas.Disponivel())
-        QCOMPARE(janela->Consultas.Quantidade(), antes + 1);
+    const int depoisDosEnters = janela->Consultas.Quantidade();
     QCOMPARE((*janela)->Linhas().Quantidade(), 1);
 
     // A rejected code sends nothing and leaves nothing behind for the next one.
     auto barras = NovaJanela("SomenteCodigoBarras=1\r\n");
     const int inicio = barras->Consultas.Quantidade();
     barras->Escanear(QStringLiteral("7891234567890"));
-    if (barras->Consultas.Disponivel())
-        QCOMPARE(barras->Consultas.Quantidade(), inicio);
+    const int depoisDoRecusado = barras->Consultas.Quantidade();
     barras->Escanear(QStringLiteral("7891234567895"));
     QCOMPARE((*barras)->Linhas().Quantidade(), 1);
+
+    PULAR_SEM_GRAVADOR_CONSULTAS();
+    QCOMPARE(depoisDosEnters, antes + 1);
+    QCOMPARE(depoisDoRecusado, inicio);
 }
 
 void TesteLeitura::listaLongaEscondeLogotipoAteReiniciar()
@@ -321,14 +323,14 @@ void TesteLeitura::leituraDentroDaMensagem()
     QCoreApplication::postEvent(alvo, new QKeyEvent(QEvent::KeyRelease, Qt::Key_4, {}, QStringLiteral("4")));
     const int antes = janela->Consultas.Quantidade();
     janela->Escanear(QStringLiteral("555"));
+    const int depois = janela->Consultas.Quantidade();
 
-    if (janela->Consultas.Disponivel())
-
-        QCOMPARE(janela->Consultas.Quantidade(), antes + 2);
     QCOMPARE(tela.LabelPasseProduto->text(), QStringLiteral("Código 5557891234567895 não localizado"));
     QVERIFY(tela.TimerMensagem->Ligado());
     QVERIFY(!tela.TimerPasse->Ligado());
     QVERIFY(tela.CodigoDigitado.isEmpty());
+    PULAR_SEM_GRAVADOR_CONSULTAS();
+    QCOMPARE(depois, antes + 2);
 }
 
 void TesteLeitura::erroDoBancoNaConsulta()
@@ -504,8 +506,8 @@ void TesteLeitura::soltaCujoApertoFoiParaOutraJanela()
     QVERIFY(tela.Janela.isVisible());
     QCOMPARE(tela.CodigoDigitado, QStringLiteral("789"));
     QCOMPARE(tela.Linhas().Quantidade(), 1);
-    if (janela->Consultas.Disponivel())
-        QCOMPARE(janela->Consultas.Quantidade(), consultas);
+    PULAR_SEM_GRAVADOR_CONSULTAS();
+    QCOMPARE(janela->Consultas.Quantidade(), consultas);
 }
 
 void TesteLeitura::tiqueRealNuncaAntesDoIntervalo_data()

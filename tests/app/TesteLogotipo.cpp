@@ -150,9 +150,9 @@ void TesteLogotipo::carregamento()
     QCOMPARE(!janela->PainelSuperior->isHidden(), comLogotipo);
     QCOMPARE(!janela->Logotipo->isHidden(), comLogotipo);
     QCOMPARE(janela->PainelBaixoPreenche(), !comLogotipo);
-    if (janela.Consultas.Disponivel())
-        QTEST(janela.Consultas.Quantidade() > 0, "consultou");
     QVERIFY(!janela->qryTmp->Aberta());
+    PULAR_SEM_GRAVADOR_CONSULTAS();
+    QTEST(janela.Consultas.Quantidade() > 0, "consultou");
 }
 
 void TesteLogotipo::caminhoSoDeBrancos()
@@ -225,8 +225,7 @@ void TesteLogotipo::configuracao()
     QCOMPARE(janela.Dialogos.Erros.size(), mensagens.size());
     for (int i = 0; i < mensagens.size(); ++i)
         QVERIFY2(janela.Dialogos.Erros[i].startsWith(mensagens[i]), qPrintable(janela.Dialogos.Erros[i]));
-    if (janela.Consultas.Disponivel())
-        QTEST(janela.Consultas.Quantidade() > consultasAntes, "consultou");
+    const bool consultou = janela.Consultas.Quantidade() > consultasAntes;
     QTEST(!janela.Dialogos.FiltrosPedidos.isEmpty(), "dialogo");
     if (!janela.Dialogos.FiltrosPedidos.isEmpty())
         QVERIFY(janela.Dialogos.FiltrosPedidos.first().first().startsWith(QStringLiteral("All Files (")));
@@ -242,6 +241,8 @@ void TesteLogotipo::configuracao()
         QCOMPARE(iniDepois, iniAntes);
         QCOMPARE(janela->Logotipo->Imagem().size(), QSize(50, 40));
     }
+    PULAR_SEM_GRAVADOR_CONSULTAS();
+    QTEST(consultou, "consultou");
 }
 
 void TesteLogotipo::teclasQueAbremOPedido_data()

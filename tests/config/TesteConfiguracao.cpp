@@ -5,160 +5,167 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QVariant>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Configuracao)
+
+namespace {
+
+// Each field by name: the binding fails to compile when Configuracao gains a field, until it is named here.
+QList<std::pair<const char*, QVariant>> Campos(const Configuracao& configuracao)
+{
+    const auto& [servidor, banco, usuario, senha, autenticacaoWindows, qualquerCodigo, espera, logotipo, voz,
+        bip, reconectar, pastaMetricas]
+        = configuracao;
+    return { { "NomeServidor", servidor }, { "NomeBanco", banco }, { "UsuarioBanco", usuario },
+        { "SenhaBanco", senha }, { "UsaAutenticacaoWindows", autenticacaoWindows },
+        { "AceitaQualquerCodigo", qualquerCodigo }, { "Espera", espera }, { "Logotipo", logotipo },
+        { "Voz", voz }, { "Bip", bip }, { "Reconectar", reconectar }, { "PastaMetricas", pastaMetricas } };
+}
+
+// The fields that differ, as `Campo: lido "x", esperado "y"`; empty when the two are equal.
+QString Diferencas(const Configuracao& lida, const Configuracao& esperada)
+{
+    const auto camposLidos = Campos(lida);
+    const auto camposEsperados = Campos(esperada);
+    QStringList diferencas;
+    for (qsizetype i = 0; i < camposLidos.size(); ++i) {
+        if (camposLidos[i].second != camposEsperados[i].second)
+            diferencas << u"%1: lido \"%2\", esperado \"%3\""_s.arg(QLatin1String(camposLidos[i].first),
+                camposLidos[i].second.toString(), camposEsperados[i].second.toString());
+    }
+    return diferencas.join(u"; "_s);
+}
+
+// What a missing file or an empty one reads as: the rows name only what they change.
+Configuracao Padrao()
+{
+    Configuracao configuracao;
+    configuracao.AceitaQualquerCodigo = true;
+    return configuracao;
+}
+
+QByteArray ExemploDoPacote()
+{
+    QFile exemplo(QStringLiteral(VITRIX_EXEMPLO_VELMOR));
+    return exemplo.open(QIODevice::ReadOnly) ? exemplo.readAll() : QByteArray();
+}
+
+} // namespace
 
 class TesteConfiguracao : public QObject {
     Q_OBJECT
 
 private slots:
-    void lerArquivoConfiguracaoCompleta();
-    void lerArquivoConfiguracaoSemArquivo();
-    void lerArquivoConfiguracaoChavesNaSecaoErrada();
-    void lerArquivoConfiguracaoModoDoCodigo_data();
-    void lerArquivoConfiguracaoModoDoCodigo();
-    void lerArquivoConfiguracaoSom_data();
-    void lerArquivoConfiguracaoSom();
+    void lerArquivoConfiguracao_data();
+    void lerArquivoConfiguracao();
     void gravarLogotipo_data();
     void gravarLogotipo();
-    void lerArquivoConfiguracaoExemploDoPacote();
 };
 
-void TesteConfiguracao::lerArquivoConfiguracaoCompleta()
+void TesteConfiguracao::lerArquivoConfiguracao_data()
 {
-    PastaConfiguracaoTeste pasta;
-    pasta.EscreverIni("; gravado pela retaguarda da loja\r\n"
-                      "[SQL Server]\r\n"
-                      "Servidor = SRV01\\SQLEXPRESS\r\n"
-                      "banco=Loja\r\n"
-                      "LOGIN=caixa\r\n"
-                      "Password=\" s3nh@;=x \"\r\n"
-                      "OSAuthent=1\r\n"
-                      "\r\n"
-                      "[vitrix]\r\n"
-                      "SomenteCodigoBarras=1\r\n"
-                      "Espera=0x1E\r\n"
-                      "Logotipo=C:\\Loja\\logo.png\r\n"
-                      "Voz=1\r\n"
-                      "Bip=1\r\n"
-                      "Reconectar=1\r\n"
-                      "PastaMetricas=/var/lib/prometheus/node-exporter\r\n");
-
-    const Configuracao configuracao = LerArquivoConfiguracao(PastaDaConfiguracao());
-
-    QCOMPARE(configuracao.NomeServidor, u"SRV01\\SQLEXPRESS"_s);
-    QCOMPARE(configuracao.NomeBanco, u"Loja"_s);
-    QCOMPARE(configuracao.UsuarioBanco, u"caixa"_s);
-    QCOMPARE(configuracao.SenhaBanco, u" s3nh@;=x "_s);
-    QCOMPARE(configuracao.UsaAutenticacaoWindows, true);
-    QCOMPARE(configuracao.AceitaQualquerCodigo, false);
-    QCOMPARE(configuracao.Espera, 30);
-    QCOMPARE(configuracao.Logotipo, u"C:\\Loja\\logo.png"_s);
-    QCOMPARE(configuracao.Voz, true);
-    QCOMPARE(configuracao.Bip, true);
-    QCOMPARE(configuracao.Reconectar, true);
-    QCOMPARE(configuracao.PastaMetricas, u"/var/lib/prometheus/node-exporter"_s);
-}
-
-void TesteConfiguracao::lerArquivoConfiguracaoSemArquivo()
-{
-    PastaConfiguracaoTeste pasta;
-
-    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
-
-    QCOMPARE(configuracao.NomeServidor, QString());
-    QCOMPARE(configuracao.NomeBanco, QString());
-    QCOMPARE(configuracao.UsuarioBanco, QString());
-    QCOMPARE(configuracao.SenhaBanco, QString());
-    QCOMPARE(configuracao.UsaAutenticacaoWindows, false);
-    QCOMPARE(configuracao.AceitaQualquerCodigo, true);
-    QCOMPARE(configuracao.Espera, 0);
-    QCOMPARE(configuracao.Logotipo, QString());
-    QCOMPARE(configuracao.Voz, false);
-    QCOMPARE(configuracao.Bip, false);
-    QCOMPARE(configuracao.Reconectar, false);
-    QCOMPARE(configuracao.PastaMetricas, QString());
-}
-
-void TesteConfiguracao::lerArquivoConfiguracaoChavesNaSecaoErrada()
-{
-    PastaConfiguracaoTeste pasta;
-    pasta.EscreverIni("[Vitrix]\nServidor=S\nOSAuthent=1\n"
-                      "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\nReconectar=1\n"
-                      "PastaMetricas=/tmp\n");
-
-    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
-
-    QCOMPARE(configuracao.NomeServidor, QString());
-    QCOMPARE(configuracao.UsaAutenticacaoWindows, false);
-    QCOMPARE(configuracao.AceitaQualquerCodigo, true);
-    QCOMPARE(configuracao.Espera, 0);
-    QCOMPARE(configuracao.Logotipo, QString());
-    QCOMPARE(configuracao.Reconectar, false);
-    QCOMPARE(configuracao.PastaMetricas, QString());
-}
-
-void TesteConfiguracao::lerArquivoConfiguracaoModoDoCodigo_data()
-{
-    QTest::addColumn<QByteArray>("secaoVitrix");
-    QTest::addColumn<bool>("aceitaQualquerCodigo");
-    QTest::addColumn<bool>("usaAutenticacaoWindows");
-    QTest::addColumn<bool>("reconectar");
-
-    QTest::newRow("sem as chaves") << QByteArray("Espera=5\n") << true << false << false;
-    QTest::newRow("1") << QByteArray("SomenteCodigoBarras=1\nOSAuthent=1\nReconectar=1\n") << false << true
-                       << true;
-    QTest::newRow("-1") << QByteArray("SomenteCodigoBarras=-1\nOSAuthent=-1\nReconectar=-1\n") << false
-                        << true << true;
-    QTest::newRow("0") << QByteArray("SomenteCodigoBarras=0\nOSAuthent=0\nReconectar=0\n") << true << false
-                       << false;
-    QTest::newRow("palavras") << QByteArray("SomenteCodigoBarras=Yes\nOSAuthent=True\nReconectar=True\n")
-                              << true << false << false;
-}
-
-void TesteConfiguracao::lerArquivoConfiguracaoModoDoCodigo()
-{
-    QFETCH(QByteArray, secaoVitrix);
-    QFETCH(bool, aceitaQualquerCodigo);
-    QFETCH(bool, usaAutenticacaoWindows);
-    QFETCH(bool, reconectar);
-    PastaConfiguracaoTeste pasta;
-    // OSAuthent belongs to the other section: the same lines serve both reads.
-    pasta.EscreverIni("[SQL Server]\n" + secaoVitrix + "[Vitrix]\n" + secaoVitrix);
-
-    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
-
-    QCOMPARE(configuracao.AceitaQualquerCodigo, aceitaQualquerCodigo);
-    QCOMPARE(configuracao.UsaAutenticacaoWindows, usaAutenticacaoWindows);
-    QCOMPARE(configuracao.Reconectar, reconectar);
-}
-
-void TesteConfiguracao::lerArquivoConfiguracaoSom_data()
-{
+    // ini: the file's text, null for no file at all; esperada: the whole configuration read from it.
     QTest::addColumn<QByteArray>("ini");
-    QTest::addColumn<bool>("voz");
-    QTest::addColumn<bool>("bip");
+    QTest::addColumn<Configuracao>("esperada");
 
-    QTest::newRow("sem as chaves") << QByteArray("[Vitrix]\nEspera=5\n") << false << false;
-    QTest::newRow("so voz") << QByteArray("[Vitrix]\nVoz=1\n") << true << false;
-    QTest::newRow("so bip") << QByteArray("[Vitrix]\nbip=-1\n") << false << true;
-    QTest::newRow("zeros") << QByteArray("[Vitrix]\nVoz=0\nBip=0\n") << false << false;
-    QTest::newRow("palavras") << QByteArray("[Vitrix]\nVoz=Sim\nBip=True\n") << false << false;
-    QTest::newRow("secao errada") << QByteArray("[SQL Server]\nVoz=1\nBip=1\n[Vitrix]\n") << false << false;
+    Configuracao completa;
+    completa.NomeServidor = u"SRV01\\SQLEXPRESS"_s;
+    completa.NomeBanco = u"Loja"_s;
+    completa.UsuarioBanco = u"caixa"_s;
+    completa.SenhaBanco = u" s3nh@;=x "_s;
+    completa.UsaAutenticacaoWindows = true;
+    completa.AceitaQualquerCodigo = false;
+    completa.Espera = 30;
+    completa.Logotipo = u"C:\\Loja\\logo.png"_s;
+    completa.Voz = true;
+    completa.Bip = true;
+    completa.Reconectar = true;
+    completa.PastaMetricas = u"/var/lib/prometheus/node-exporter"_s;
+    QTest::newRow("completa") << QByteArray("; gravado pela retaguarda da loja\r\n"
+                                            "[SQL Server]\r\n"
+                                            "Servidor = SRV01\\SQLEXPRESS\r\n"
+                                            "banco=Loja\r\n"
+                                            "LOGIN=caixa\r\n"
+                                            "Password=\" s3nh@;=x \"\r\n"
+                                            "OSAuthent=1\r\n"
+                                            "\r\n"
+                                            "[vitrix]\r\n"
+                                            "SomenteCodigoBarras=1\r\n"
+                                            "Espera=0x1E\r\n"
+                                            "Logotipo=C:\\Loja\\logo.png\r\n"
+                                            "Voz=1\r\n"
+                                            "Bip=1\r\n"
+                                            "Reconectar=1\r\n"
+                                            "PastaMetricas=/var/lib/prometheus/node-exporter\r\n")
+                              << completa;
+
+    QTest::newRow("sem arquivo") << QByteArray() << Padrao();
+    QTest::newRow("chaves na seção errada") << QByteArray(
+        "[Vitrix]\nServidor=S\nOSAuthent=1\n"
+        "[SQL Server]\nSomenteCodigoBarras=1\nEspera=5\nLogotipo=a.png\nReconectar=1\n"
+        "PastaMetricas=/tmp\n") << Padrao();
+
+    // The mode's keys: OSAuthent belongs to the other section, so the same lines go in both.
+    const auto nasDuasSecoes = [](const QByteArray& linhas) -> QByteArray {
+        return "[SQL Server]\n" + linhas + "[Vitrix]\n" + linhas;
+    };
+    Configuracao esperaCinco = Padrao();
+    esperaCinco.Espera = 5;
+    Configuracao ligadas = Padrao();
+    ligadas.AceitaQualquerCodigo = false;
+    ligadas.UsaAutenticacaoWindows = true;
+    ligadas.Reconectar = true;
+    QTest::newRow("modo: sem as chaves") << nasDuasSecoes("Espera=5\n") << esperaCinco;
+    QTest::newRow("modo: 1") << nasDuasSecoes("SomenteCodigoBarras=1\nOSAuthent=1\nReconectar=1\n")
+                             << ligadas;
+    QTest::newRow("modo: -1") << nasDuasSecoes("SomenteCodigoBarras=-1\nOSAuthent=-1\nReconectar=-1\n")
+                              << ligadas;
+    QTest::newRow("modo: 0") << nasDuasSecoes("SomenteCodigoBarras=0\nOSAuthent=0\nReconectar=0\n")
+                             << Padrao();
+    QTest::newRow("modo: palavras") << nasDuasSecoes(
+        "SomenteCodigoBarras=Yes\nOSAuthent=True\nReconectar=True\n")
+                                    << Padrao();
+
+    Configuracao comVoz = Padrao();
+    comVoz.Voz = true;
+    Configuracao comBip = Padrao();
+    comBip.Bip = true;
+    QTest::newRow("som: sem as chaves") << QByteArray("[Vitrix]\nEspera=5\n") << esperaCinco;
+    QTest::newRow("som: só voz") << QByteArray("[Vitrix]\nVoz=1\n") << comVoz;
+    QTest::newRow("som: só bip") << QByteArray("[Vitrix]\nbip=-1\n") << comBip;
+    QTest::newRow("som: zeros") << QByteArray("[Vitrix]\nVoz=0\nBip=0\n") << Padrao();
+    QTest::newRow("som: palavras") << QByteArray("[Vitrix]\nVoz=Sim\nBip=True\n") << Padrao();
+    QTest::newRow("som: seção errada") << QByteArray("[SQL Server]\nVoz=1\nBip=1\n[Vitrix]\n") << Padrao();
+
+    // The annotated example that the package installs reads as its comments say, comments and all.
+    Configuracao exemplo;
+    exemplo.NomeServidor = u"SRV01\\SQLEXPRESS"_s;
+    exemplo.NomeBanco = u"LOJA"_s;
+    exemplo.UsuarioBanco = u"vitrix"_s;
+    exemplo.SenhaBanco = u"secret"_s;
+    exemplo.Espera = 30;
+    exemplo.Logotipo = u"/srv/loja/logo.png"_s;
+    const QByteArray textoExemplo = ExemploDoPacote();
+    QVERIFY2(!textoExemplo.isEmpty(), VITRIX_EXEMPLO_VELMOR);
+    QTest::newRow("exemplo do pacote") << textoExemplo << exemplo;
 }
 
-void TesteConfiguracao::lerArquivoConfiguracaoSom()
+// Read through the station's own lookup of the folder, as at its start.
+void TesteConfiguracao::lerArquivoConfiguracao()
 {
     QFETCH(QByteArray, ini);
-    QFETCH(bool, voz);
-    QFETCH(bool, bip);
+    QFETCH(Configuracao, esperada);
     PastaConfiguracaoTeste pasta;
-    pasta.EscreverIni(ini);
+    if (!ini.isNull())
+        pasta.EscreverIni(ini);
 
-    const Configuracao configuracao = LerArquivoConfiguracao(pasta.Pasta());
+    const Configuracao lida = LerArquivoConfiguracao(PastaDaConfiguracao());
 
-    QCOMPARE(configuracao.Voz, voz);
-    QCOMPARE(configuracao.Bip, bip);
+    const QString diferencas = Diferencas(lida, esperada);
+    QVERIFY2(diferencas.isEmpty(), qPrintable(diferencas));
 }
 
 void TesteConfiguracao::gravarLogotipo_data()
@@ -186,26 +193,6 @@ void TesteConfiguracao::gravarLogotipo()
     QCOMPARE(pasta.LerIni(), QDir::toNativeSeparators(QString::fromUtf8(depois)).toUtf8());
     QCOMPARE(LerArquivoConfiguracao(PastaDaConfiguracao()).Logotipo,
         QDir::toNativeSeparators(u"/loja/logo novo.png"_s));
-}
-
-// The annotated example that the package installs must read as its comments say, comments and all.
-void TesteConfiguracao::lerArquivoConfiguracaoExemploDoPacote()
-{
-    QFile exemplo(QStringLiteral(VITRIX_EXEMPLO_VELMOR));
-    QVERIFY2(exemplo.open(QIODevice::ReadOnly), qPrintable(exemplo.fileName()));
-    PastaConfiguracaoTeste pasta;
-    pasta.EscreverIni(exemplo.readAll());
-
-    const Configuracao configuracao = LerArquivoConfiguracao(PastaDaConfiguracao());
-
-    QCOMPARE(configuracao.NomeServidor, u"SRV01\\SQLEXPRESS"_s);
-    QCOMPARE(configuracao.NomeBanco, u"LOJA"_s);
-    QCOMPARE(configuracao.UsuarioBanco, u"vitrix"_s);
-    QCOMPARE(configuracao.SenhaBanco, u"secret"_s);
-    QCOMPARE(configuracao.UsaAutenticacaoWindows, false);
-    QCOMPARE(configuracao.AceitaQualquerCodigo, false);
-    QCOMPARE(configuracao.Espera, 30);
-    QCOMPARE(configuracao.Logotipo, u"/srv/loja/logo.png"_s);
 }
 
 QTEST_GUILESS_MAIN(TesteConfiguracao)

@@ -200,9 +200,10 @@ void TesteTeclado::solturaSemApertoOuRepetida()
 
 void TesteTeclado::repeticao_data()
 {
-    // Events of one key as X11 delivers them: P press, R release, lower case when flagged as repeat;
-    // each with its time in ms; F the window losing the keyboard; O another key pressed and let go. soltas:
-    // how many of this key's releases reach the station.
+    // Events of one key as the window system delivers them: P press, R release, lower case when flagged
+    // as repeat; each with its time in ms and, after @, the station's clock when it arrived (else the
+    // same); F the window losing the keyboard; O another key pressed and let go. soltas: how many of this
+    // key's releases reach the station.
     QTest::addColumn<QStringList>("eventos");
     QTest::addColumn<int>("soltas");
     QTest::newRow("um toque") << QStringList { "P0", "R40" } << 1;
@@ -235,6 +236,21 @@ void TesteTeclado::repeticao_data()
     // Auto-repeat repeats only the last key pressed: after another key, the same digit is typed anew.
     QTest::newRow("segurada, outra tecla, o mesmo dígito logo depois")
         << QStringList { "P0", "r660", "p660", "R700", "O702", "P704", "R705" } << 2;
+    // Qt on Wayland repeats a held key itself, stamping each repeat with the press's time: the arrivals
+    // tell the repeat delay. A busy station takes queued events together: their own times tell.
+    QTest::newRow("Wayland: tecla segurada, repetições com o instante do aperto")
+        << QStringList { "P0", "r0@600", "p0@600", "r0@640", "p0@640", "R720" } << 1;
+    QTest::newRow("Wayland: segurada, depois \"88\" do leitor num só instante")
+        << QStringList { "P0", "r0@600", "p0@600", "R720", "P1000", "r1000", "p1000", "R1000" } << 3;
+    QTest::newRow("Wayland: segurada, solta, apertada de novo à mão")
+        << QStringList { "P0", "r0@600", "p0@600", "R700", "P820", "R900" } << 2;
+    // Only a repeat may stand on the arrivals: a real release carries its own time.
+    QTest::newRow("aperto e soltura no mesmo instante, chegados longe um do outro")
+        << QStringList { "P0", "R0@300", "P1@301", "R2@302" } << 2;
+    QTest::newRow("estação ocupada: tecla segurada, tudo chega junto")
+        << QStringList { "P0@1000", "r660@1000", "p660@1000", "R700@1000" } << 1;
+    QTest::newRow("estação ocupada: rajada do leitor, o resto chega depois")
+        << QStringList { "P0", "r1@500", "p1@500", "R2@500" } << 2;
 }
 
 void TesteTeclado::repeticao()
@@ -244,8 +260,9 @@ void TesteTeclado::repeticao()
     int soltas = 0;
     for (const QString& evento : eventos) {
         const bool repeticao = evento.front().isLower();
-        const quint64 instante = evento.mid(1).toULongLong();
-        const MomentoTecla momento { instante, instante };
+        const QStringList tempos = evento.mid(1).split(QLatin1Char('@'));
+        const quint64 instante = tempos.front().toULongLong();
+        const MomentoTecla momento { instante, tempos.size() > 1 ? tempos.back().toULongLong() : instante };
         if (evento == QLatin1String("F")) {
             memoria.Esquecer();
         } else if (evento.front() == QLatin1Char('O')) {

@@ -25,3 +25,11 @@ public:
 private:
     QStringList m_Sqls;
 };
+
+// Ends a test as skipped, with the reason, where nothing is recorded: the checks that need the recorder
+// come after it, the rest before.
+#define PULAR_SEM_GRAVADOR_CONSULTAS()                                                                       \
+    do {                                                                                                     \
+        if (!GravadorConsultas::Disponivel())                                                                \
+            QSKIP("the statements sent are not recorded here: SQLite is linked inside Qt's driver");         \
+    } while (false)
