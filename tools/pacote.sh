@@ -10,7 +10,7 @@ preset=pacote
 arquitetura=amd64
 dependencias=()
 if [[ "${1:-}" == "--arm64" ]]; then
-    preset=pacote-arm64
+    preset="pacote-arm64"
     arquitetura=arm64
     dependencias=(--arm64)
 fi
