@@ -15,21 +15,30 @@ QString DoSistema(const char* texto)
     return utf8.contains(QChar::ReplacementCharacter) ? QString::fromLatin1(bytes) : utf8;
 }
 
+// lconv's small numbers are plain chars: signed on x86-64, unsigned on arm64, where CHAR_MAX is 255. Read as
+// signed char, a value the locale leaves unspecified (CHAR_MAX) is out of range on both.
+int Numero(char valor)
+{
+    return static_cast<signed char>(valor);
+}
+
 // A sign position or spacing the locale leaves unspecified (CHAR_MAX) takes the common one.
 template <typename Enum> Enum Valor(char valor, Enum padrao, int maximo)
 {
-    return valor >= 0 && valor <= maximo ? Enum(valor) : padrao;
+    const int numero = Numero(valor);
+    return numero >= 0 && numero <= maximo ? Enum(numero) : padrao;
 }
 
 QVector<int> Agrupamento(const char* grupos)
 {
     QVector<int> tamanhos;
     for (const char* grupo = grupos; *grupo; ++grupo) {
-        if (*grupo == CHAR_MAX || *grupo < 0) {
+        const int tamanho = Numero(*grupo);
+        if (*grupo == CHAR_MAX || tamanho < 0) {
             tamanhos.append(0); // no further grouping
             break;
         }
-        tamanhos.append(*grupo);
+        tamanhos.append(tamanho);
     }
     return tamanhos;
 }

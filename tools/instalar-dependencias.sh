@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the station needs, only those missing.
-# Usage: tools/instalar-dependencias.sh [--testes | --windows]
+# Usage: tools/instalar-dependencias.sh [--testes | --windows | --arm64]
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
 # installed-package test drives, PulseAudio for the speech test, clang with libFuzzer for the fuzz
 # targets, debootstrap and systemd-nspawn for the kiosk's test under a real systemd, and Prometheus's node
 # exporter, curl and promtool (package prometheus) for the health file's tests, and sqlite3 for the screens'
 # test's store; --windows: only what the
-# Windows cross-build and its tests under Wine need)
+# Windows cross-build and its tests under Wine need; --arm64: only what the arm64 cross-build, its package and
+# its tests under qemu need, the arm64 libraries through multiarch)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
@@ -18,13 +19,33 @@ pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev qt6-base-dev-tools
     cmake ninja-build nsis wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr unixodbc tdsodbc procps
     espeak-ng-data pulseaudio pulseaudio-utils)
+# The arm64 cross-build through multiarch: for this machine the cross compiler, Qt's host tools, qemu, what
+# builds and checks the package, and the end-to-end test's tools; for arm64 what the station links and loads,
+# the ODBC drivers the tests reach their servers through, and the PostgreSQL server those tests start.
+arm64=(g++-aarch64-linux-gnu qemu-user cmake qt6-base-dev qt6-base-dev-tools dpkg-dev file lintian xvfb xdotool
+    x11-utils imagemagick tesseract-ocr fonts-dejavu-core postgresql-15 locales qt6-base-dev:arm64
+    libqt6sql6-sqlite:arm64 libqt6sql6-odbc:arm64 unixodbc-dev:arm64 tdsodbc:arm64 odbc-postgresql:arm64
+    libsqlite3-dev:arm64 libicu-dev:arm64 libfontconfig-dev:arm64 qt6-multimedia-dev:arm64
+    libqt6multimedia6:arm64 libespeak-ng-dev:arm64 libespeak-ng1:arm64 espeak-ng-data:arm64)
 if [[ "${1:-}" == "--windows" ]]; then
     pacotes=("${windows[@]}")
+elif [[ "${1:-}" == "--arm64" ]]; then
+    pacotes=("${arm64[@]}")
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         sway wtype grim qt6-wayland libwayland-dev libxcb1-dev lintian clang libclang-rt-14-dev locales
         x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container procps sqlite3
         prometheus-node-exporter curl prometheus)
+fi
+
+como_root=()
+if [[ $(id -u) -ne 0 ]]; then
+    como_root=(sudo)
+fi
+# Multiarch: apt fetches arm64's lists only once dpkg knows the architecture. apt then keeps each library's
+# arm64 and amd64 copies at one version, upgrading the amd64 one where the archive has a newer one.
+if [[ "${1:-}" == "--arm64" ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    "${como_root[@]}" dpkg --add-architecture arm64
 fi
 
 faltando=()
@@ -33,10 +54,9 @@ for pacote in "${pacotes[@]}"; do
 done
 [[ ${#faltando[@]} -eq 0 ]] && exit 0
 
-como_root=()
-if [[ $(id -u) -ne 0 ]]; then
-    command -v sudo >/dev/null || { echo "Run as root or install sudo: missing ${faltando[*]}" >&2; exit 1; }
-    como_root=(sudo)
+if [[ ${#como_root[@]} -gt 0 ]] && ! command -v sudo >/dev/null; then
+    echo "Run as root or install sudo: missing ${faltando[*]}" >&2
+    exit 1
 fi
 "${como_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
 "${como_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltando[@]}"

@@ -14,6 +14,10 @@ E2E_ARTEFATOS=""
 E2E_TEMP=""
 VITRIX_PID=""
 VITRIX_LOG=""
+# A cross-built station and demo tool run through ctest's emulator (qemu-aarch64 -L / for arm64, there being
+# no binfmt_misc to start them by themselves), which the test's environment names in E2E_EMULADOR; the
+# machine's own build runs as it is.
+read -ra EMULADOR <<<"${E2E_EMULADOR:-}"
 
 falhar()
 {
@@ -101,7 +105,8 @@ localidade_vitrix()
 iniciar_vitrix()
 {
     VITRIX_LOG="$E2E_TEMP/vitrix-$(date +%s%N).log"
-    (cd "$E2E_TEMP" && exec env XDG_CONFIG_DIRS="$2" LC_ALL="$(localidade_vitrix)" "$1") >"$VITRIX_LOG" 2>&1 &
+    (cd "$E2E_TEMP" && exec env XDG_CONFIG_DIRS="$2" LC_ALL="$(localidade_vitrix)" "${EMULADOR[@]}" "$1") \
+        >"$VITRIX_LOG" 2>&1 &
     VITRIX_PID=$!
     passo "vitrix started (pid $VITRIX_PID, XDG_CONFIG_DIRS=$2)"
 }
@@ -253,7 +258,7 @@ esperar_valor_ini()
 # Usage: criar_loja_demo <vitrix_demo> <folder>; the demo's report is kept as <folder>/relatorio.txt.
 criar_loja_demo()
 {
-    "$1" "$2" >"$E2E_TEMP/relatorio-demo.txt" 2>"$E2E_TEMP/demo.err" ||
+    "${EMULADOR[@]}" "$1" "$2" >"$E2E_TEMP/relatorio-demo.txt" 2>"$E2E_TEMP/demo.err" ||
         falhar "vitrix_demo $2 failed: $(cat "$E2E_TEMP/demo.err")"
     [[ -f "$2/VELMOR/velmor.ini" ]] || falhar "vitrix_demo made no $2/VELMOR/velmor.ini"
     cp "$E2E_TEMP/relatorio-demo.txt" "$2/relatorio.txt"
@@ -266,7 +271,7 @@ criar_loja_demo()
 iniciar_servidor_tds()
 {
     mkfifo "$E2E_TEMP/entrada-servidor"
-    "$1" "$2" "$3" <"$E2E_TEMP/entrada-servidor" >"$E2E_TEMP/servidor.out" 2>&1 &
+    "${EMULADOR[@]}" "$1" "$2" "$3" <"$E2E_TEMP/entrada-servidor" >"$E2E_TEMP/servidor.out" 2>&1 &
     servidor_pid=$!
     exec {entrada_servidor}>"$E2E_TEMP/entrada-servidor"
     local limite=$((SECONDS + 10))

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdlib>
 #include <limits>
 #ifdef _WIN32
 #include <windows.h>
@@ -54,11 +55,14 @@ void TesteMoeda::initTestCase()
 {
     m_LocalidadesProntas = true;
     for (const char* nome : { "pt_BR", "en_US", "en_IN", "de_CH" }) {
-        const QString destino = m_Localidades.filePath(QString::fromLatin1(nome) + QStringLiteral(".UTF-8"));
-        const int codigo = QProcess::execute(QStringLiteral("localedef"),
-            { QStringLiteral("-i"), QString::fromLatin1(nome), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                destino });
-        m_LocalidadesProntas = m_LocalidadesProntas && codigo == 0;
+        QString destino = m_Localidades.filePath(QString::fromLatin1(nome) + QStringLiteral(".UTF-8"));
+        destino.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+        // Through the C library's system(), not QProcess: under qemu-user, which runs the arm64 build's
+        // tests, the clone that QProcess starts a program with is refused, and system()'s is not.
+        const QByteArray comando = QStringLiteral("localedef -i %1 -f UTF-8 '%2'")
+                                       .arg(QString::fromLatin1(nome), destino)
+                                       .toLocal8Bit();
+        m_LocalidadesProntas = m_LocalidadesProntas && std::system(comando.constData()) == 0;
     }
     qputenv("LOCPATH", m_Localidades.path().toLocal8Bit());
 }
