@@ -20,10 +20,12 @@ windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools q
     cmake ninja-build nsis wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr unixodbc tdsodbc procps
     espeak-ng-data pulseaudio pulseaudio-utils)
 # The arm64 cross-build through multiarch: for this machine the cross compiler, Qt's host tools, qemu, what
-# builds and checks the package, and the end-to-end test's tools; for arm64 what the station links and loads,
+# builds and checks the package, and the end-to-end tests' tools (the screens' store, the health file's
+# exporter); for arm64 what the station links and loads,
 # the ODBC drivers the tests reach their servers through, and the PostgreSQL server those tests start.
 arm64=(g++-aarch64-linux-gnu qemu-user cmake qt6-base-dev qt6-base-dev-tools dpkg-dev file lintian xvfb xdotool
-    x11-utils imagemagick tesseract-ocr fonts-dejavu-core postgresql-15 locales qt6-base-dev:arm64
+    x11-utils x11-xserver-utils imagemagick tesseract-ocr fonts-dejavu-core postgresql-15 locales sqlite3 curl
+    prometheus-node-exporter qt6-base-dev:arm64
     libqt6sql6-sqlite:arm64 libqt6sql6-odbc:arm64 unixodbc-dev:arm64 tdsodbc:arm64 odbc-postgresql:arm64
     libsqlite3-dev:arm64 libicu-dev:arm64 libfontconfig-dev:arm64 qt6-multimedia-dev:arm64
     libqt6multimedia6:arm64 libespeak-ng-dev:arm64 libespeak-ng1:arm64 espeak-ng-data:arm64)

@@ -117,13 +117,16 @@ QString ServidorPostgres::MotivoIndisponivel()
     if (ComoRoot() && (!QFileInfo(Runuser).isExecutable() || !::getpwnam("postgres")))
         return QStringLiteral("Como root, o PostgreSQL precisa do runuser e do usuário postgres");
     // Under qemu-user, which runs the arm64 build's tests, QProcess starts no program at all: the clone it
-    // starts one with is refused there.
-    QProcess sonda;
-    sonda.start(PastaBinarios + QStringLiteral("pg_ctl"), { QStringLiteral("--version") });
-    if (!sonda.waitForStarted(EsperaComandoMs))
-        return QStringLiteral("Este processo não inicia programas: %1").arg(sonda.errorString());
-    sonda.waitForFinished(EsperaComandoMs);
-    return QString();
+    // starts one with is refused there. Asked once: it holds for the whole process.
+    static const QString semProgramas = [] {
+        QProcess sonda;
+        sonda.start(PastaBinarios + QStringLiteral("pg_ctl"), { QStringLiteral("--version") });
+        if (!sonda.waitForStarted(EsperaComandoMs))
+            return QStringLiteral("Este processo não inicia programas: %1").arg(sonda.errorString());
+        sonda.waitForFinished(EsperaComandoMs);
+        return QString();
+    }();
+    return semProgramas;
 }
 
 QString ServidorPostgres::Senha()
