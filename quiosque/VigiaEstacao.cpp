@@ -1,6 +1,6 @@
 #include "quiosque/VigiaEstacao.h"
 
-#include <cstdlib>
+#include <charconv>
 
 namespace {
 
@@ -8,9 +8,10 @@ std::chrono::milliseconds Segundos(const std::string& texto, std::chrono::millis
 {
     if (texto.empty())
         return padrao;
-    char* fim = nullptr;
-    const double segundos = std::strtod(texto.c_str(), &fim);
-    if (*fim != '\0' || !(segundos >= 0) || segundos > 86400)
+    // Always with a point: strtod would read the decimal comma of a pt_BR locale instead.
+    double segundos = 0;
+    const auto [fim, erro] = std::from_chars(texto.data(), texto.data() + texto.size(), segundos);
+    if (erro != std::errc() || fim != texto.data() + texto.size() || !(segundos >= 0) || segundos > 86400)
         return padrao;
     return std::chrono::milliseconds(static_cast<long long>(segundos * 1000));
 }

@@ -23,9 +23,10 @@ struct Valor {
 
 class Leitor {
 public:
-    Leitor(SQLHSTMT comando, SQLHDBC conexao)
+    Leitor(SQLHSTMT comando, SQLHDBC conexao, bool numeroPorTexto = false)
         : m_Comando(comando)
         , m_Conexao(conexao)
+        , m_NumeroPorTexto(numeroPorTexto)
     { }
 
     void Conferir(SQLRETURN retorno) const
@@ -40,12 +41,15 @@ public:
     void LerAteOFim() const;
 
 private:
-    QVariant LerValor(SQLUSMALLINT coluna, SQLSMALLINT tipoSql) const;
+    QVariant LerValor(SQLUSMALLINT coluna, SQLSMALLINT tipoSql, SQLULEN precisao, SQLSMALLINT escala) const;
+    QVariant LerNumerico(SQLUSMALLINT coluna, SQLULEN precisao, SQLSMALLINT escala) const;
+    QVariant LerTexto(SQLUSMALLINT coluna) const;
     QByteArray LerPedacos(SQLUSMALLINT coluna, SQLSMALLINT tipoC, bool& nulo) const;
     template <typename T> QVariant LerFixo(SQLUSMALLINT coluna, SQLSMALLINT tipoC) const;
 
     SQLHSTMT m_Comando;
     SQLHDBC m_Conexao;
+    bool m_NumeroPorTexto;
 };
 
 // Binary and text come in pieces; a text piece ends with a NUL that is not part of the value.
@@ -81,14 +85,68 @@ template <typename T> QVariant Leitor::LerFixo(SQLUSMALLINT coluna, SQLSMALLINT 
     return indicador == SQL_NULL_DATA ? QVariant() : QVariant::fromValue(valor);
 }
 
-// Exact numbers and text as the driver's text, integers and floats as such, binary as bytes.
-QVariant Leitor::LerValor(SQLUSMALLINT coluna, SQLSMALLINT tipoSql) const
+// The digits of a numeric value, with its sign and scale, as decimal text that reads the same in any
+// locale ("-123450e-4").
+QString TextoNumerico(const SQL_NUMERIC_STRUCT& numero)
+{
+    unsigned __int128 magnitude = 0;
+    for (int i = SQL_MAX_NUMERIC_LEN - 1; i >= 0; --i)
+        magnitude = (magnitude << 8) | numero.val[i];
+    QString digitos;
+    do {
+        digitos.prepend(QLatin1Char(char('0' + int(magnitude % 10))));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const QString sinal = numero.sign == 0 ? QStringLiteral("-") : QString();
+    return QStringLiteral("%1%2e%3").arg(sinal, digitos).arg(-int(numero.scale));
+}
+
+// A decimal column as the driver's numeric structure, at the column's own precision and scale. Its text
+// would carry the decimal separator of the process's locale with some drivers (PostgreSQL's writes
+// "12,3450" under pt_BR) and of the user's regional settings with others.
+QVariant Leitor::LerNumerico(SQLUSMALLINT coluna, SQLULEN precisao, SQLSMALLINT escala) const
+{
+    SQLHDESC descritor = nullptr;
+    Conferir(SQLGetStmtAttr(m_Comando, SQL_ATTR_APP_ROW_DESC, &descritor, SQL_IS_POINTER, nullptr));
+    const auto definir = [&](SQLSMALLINT registro, SQLSMALLINT campo, SQLLEN valor) {
+        if (!SQL_SUCCEEDED(
+                SQLSetDescField(descritor, registro, campo, reinterpret_cast<SQLPOINTER>(valor), 0)))
+            throw FalhaOdbc(SQL_HANDLE_DESC, descritor, m_Conexao);
+    };
+    // FreeTDS makes no record for a column beyond the count by itself.
+    SQLSMALLINT registros = 0;
+    SQLGetDescField(descritor, 0, SQL_DESC_COUNT, &registros, SQL_IS_SMALLINT, nullptr);
+    if (registros < SQLSMALLINT(coluna))
+        definir(0, SQL_DESC_COUNT, SQLLEN(coluna));
+    // The type first: setting it resets the precision and scale.
+    definir(SQLSMALLINT(coluna), SQL_DESC_TYPE, SQL_C_NUMERIC);
+    definir(SQLSMALLINT(coluna), SQL_DESC_PRECISION, SQLLEN(std::clamp<SQLULEN>(precisao, 1, 38)));
+    definir(SQLSMALLINT(coluna), SQL_DESC_SCALE, std::clamp<SQLSMALLINT>(escala, 0, 38));
+    SQL_NUMERIC_STRUCT numero {};
+    SQLLEN indicador = 0;
+    Conferir(SQLGetData(m_Comando, coluna, SQL_ARD_TYPE, &numero, sizeof numero, &indicador));
+    return indicador == SQL_NULL_DATA ? QVariant() : QVariant(TextoNumerico(numero));
+}
+
+QVariant Leitor::LerTexto(SQLUSMALLINT coluna) const
 {
     bool nulo = false;
+    const QByteArray texto = LerPedacos(coluna, SQL_C_WCHAR, nulo);
+    if (nulo)
+        return QVariant();
+    return QString::fromUtf16(
+        reinterpret_cast<const char16_t*>(texto.constData()), texto.size() / qsizetype(sizeof(SQLWCHAR)));
+}
+
+// Exact numbers as locale-free decimal text, integers and floats as such, binary as bytes, the rest as text.
+QVariant Leitor::LerValor(
+    SQLUSMALLINT coluna, SQLSMALLINT tipoSql, SQLULEN precisao, SQLSMALLINT escala) const
+{
     switch (tipoSql) {
     case SQL_BINARY:
     case SQL_VARBINARY:
     case SQL_LONGVARBINARY: {
+        bool nulo = false;
         const QByteArray bytes = LerPedacos(coluna, SQL_C_BINARY, nulo);
         return nulo ? QVariant() : QVariant(bytes);
     }
@@ -102,13 +160,11 @@ QVariant Leitor::LerValor(SQLUSMALLINT coluna, SQLSMALLINT tipoSql) const
     case SQL_BIGINT:
     case SQL_BIT:
         return LerFixo<qint64>(coluna, SQL_C_SBIGINT);
-    default: {
-        const QByteArray texto = LerPedacos(coluna, SQL_C_WCHAR, nulo);
-        if (nulo)
-            return QVariant();
-        return QString::fromUtf16(
-            reinterpret_cast<const char16_t*>(texto.constData()), texto.size() / qsizetype(sizeof(SQLWCHAR)));
-    }
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+        return m_NumeroPorTexto ? LerTexto(coluna) : LerNumerico(coluna, precisao, escala);
+    default:
+        return LerTexto(coluna);
     }
 }
 
@@ -127,7 +183,7 @@ QSqlRecord Leitor::LerLinha() const
         Conferir(SQLDescribeColW(m_Comando, i, nome, SQLSMALLINT(std::size(nome)), &tamanhoNome, &tipo,
             &tamanho, &decimais, &anulavel));
         QSqlField campo(TextoOdbc(nome));
-        campo.setValue(LerValor(i, tipo));
+        campo.setValue(LerValor(i, tipo, tamanho, decimais));
         linha.append(campo);
     }
     return linha;
@@ -149,6 +205,7 @@ struct ComandoOdbc::Dados {
     SQLHSTMT Comando = nullptr;
     std::vector<Valor> Valores; // bound at the first run, and never again
     bool Vinculados = false;
+    bool NumeroPorTexto = false;
 };
 
 ComandoOdbc::ComandoOdbc(const ConexaoBanco& conexao, const QString& sql)
@@ -160,6 +217,7 @@ ComandoOdbc::ComandoOdbc(const ConexaoBanco& conexao, const QString& sql)
     if (!odbc)
         throw FalhaBanco { QStringLiteral("A conexão ODBC não está disponível"), false };
     m_Dados->Conexao = odbc;
+    m_Dados->NumeroPorTexto = DriverSemEscalaNumerica(odbc);
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, odbc, &m_Dados->Comando))) {
         m_Dados->Comando = nullptr;
         throw FalhaOdbc(SQL_HANDLE_DBC, odbc, odbc);
@@ -215,7 +273,7 @@ std::optional<QSqlRecord> ComandoOdbc::Executar(const QVariantList& valores)
         valor.Tamanho = SQLLEN(texto.size() * qsizetype(sizeof(char16_t)));
     }
     const SQLHSTMT comando = m_Dados->Comando;
-    const Leitor leitor(comando, m_Dados->Conexao);
+    const Leitor leitor(comando, m_Dados->Conexao, m_Dados->NumeroPorTexto);
     leitor.Conferir(SQLExecute(comando));
     const SQLRETURN retorno = SQLFetch(comando);
     leitor.Conferir(retorno);

@@ -27,6 +27,15 @@ SQLHDBC ConexaoOdbc(const QSqlDatabase& banco)
     return *static_cast<const SQLHDBC*>(handle.constData());
 }
 
+bool DriverSemEscalaNumerica(SQLHDBC conexao)
+{
+    SQLWCHAR nome[256] = {};
+    SQLSMALLINT tamanho = 0;
+    if (!SQL_SUCCEEDED(SQLGetInfoW(conexao, SQL_DRIVER_NAME, nome, SQLSMALLINT(sizeof nome), &tamanho)))
+        return false;
+    return TextoOdbc(nome).contains(QLatin1String("tdsodbc"), Qt::CaseInsensitive);
+}
+
 QString TextoOdbc(const SQLWCHAR* texto)
 {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(texto));

@@ -23,6 +23,10 @@ static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters are UT
 // The connection's ODBC handle; null when it is no QODBC connection or not open.
 SQLHDBC ConexaoOdbc(const QSqlDatabase& banco);
 
+// FreeTDS hands SQLGetData's numeric structure over at scale 0 whatever the descriptor asks, cutting the
+// fraction off; its text for a number, its own conversion, has a point whatever the locale.
+bool DriverSemEscalaNumerica(SQLHDBC conexao);
+
 QString TextoOdbc(const SQLWCHAR* texto);
 const SQLWCHAR* TextoOdbc(const QString& texto);
 

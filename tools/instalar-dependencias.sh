@@ -54,11 +54,21 @@ faltando=()
 for pacote in "${pacotes[@]}"; do
     dpkg-query -W -f='${Status}' "$pacote" 2>/dev/null | grep -q "install ok installed" || faltando+=("$pacote")
 done
-[[ ${#faltando[@]} -eq 0 ]] && exit 0
-
-if [[ ${#como_root[@]} -gt 0 ]] && ! command -v sudo >/dev/null; then
-    echo "Run as root or install sudo: missing ${faltando[*]}" >&2
-    exit 1
+if [[ ${#faltando[@]} -gt 0 ]]; then
+    if [[ ${#como_root[@]} -gt 0 ]] && ! command -v sudo >/dev/null; then
+        echo "Run as root or install sudo: missing ${faltando[*]}" >&2
+        exit 1
+    fi
+    "${como_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${como_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+        "${faltando[@]}"
 fi
-"${como_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-"${como_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltando[@]}"
+
+# The tests run in the store's locale, which a new Debian machine does not have. Named in
+# /etc/locale.gen, so that the locales package's own regeneration (at a C library upgrade) keeps it.
+if [[ "${1:-}" == "--testes" || "${1:-}" == "--arm64" ]] && ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
+    if ! grep -qx 'pt_BR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        echo 'pt_BR.UTF-8 UTF-8' | "${como_root[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    "${como_root[@]}" locale-gen
+fi

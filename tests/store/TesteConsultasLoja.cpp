@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QTest>
 
+#include <clocale>
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -349,6 +351,12 @@ protected:
 int main(int argc, char** argv)
 {
     QCoreApplication aplicacao(argc, argv);
+    // The store's own numbers: PostgreSQL's driver writes a number's text with the process's decimal
+    // comma here, and the prices must read the same.
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8")) {
+        std::fprintf(stderr, "pt_BR.UTF-8 is not installed (tools/instalar-dependencias.sh --testes)\n");
+        return 1;
+    }
     TesteConsultasSqlite sqlite;
     TesteConsultasPostgres postgres;
     const int falhasSqlite = QTest::qExec(&sqlite, argc, argv);
