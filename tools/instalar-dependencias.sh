@@ -18,7 +18,7 @@ pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
 # tools of the end-to-end test, the voice data the installer ships, and PulseAudio for the speech test.
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev qt6-base-dev-tools
     cmake ninja-build nsis wine wine64 xvfb xdotool x11-utils imagemagick tesseract-ocr unixodbc tdsodbc procps
-    espeak-ng-data pulseaudio pulseaudio-utils)
+    espeak-ng-data pulseaudio pulseaudio-utils locales)
 # The arm64 cross-build through multiarch: for this machine the cross compiler, Qt's host tools, qemu, what
 # builds and checks the package, and the end-to-end tests' tools (the screens' store, the health file's
 # exporter); for arm64 what the station links and loads,
@@ -66,7 +66,7 @@ fi
 
 # The tests run in the store's locale, which a new Debian machine does not have. Named in
 # /etc/locale.gen, so that the locales package's own regeneration (at a C library upgrade) keeps it.
-if [[ "${1:-}" == "--testes" || "${1:-}" == "--arm64" ]] && ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
+if [[ "${1:-}" == --testes || "${1:-}" == --arm64 || "${1:-}" == --windows ]] && ! locale -a 2>/dev/null | grep -qix 'pt_BR\.utf-\?8'; then
     if ! grep -qx 'pt_BR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
         echo 'pt_BR.UTF-8 UTF-8' | "${como_root[@]}" tee -a /etc/locale.gen >/dev/null
     fi

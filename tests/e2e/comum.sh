@@ -14,6 +14,9 @@ E2E_ARTEFATOS=""
 E2E_TEMP=""
 VITRIX_PID=""
 VITRIX_LOG=""
+# The screenshot that the last wait on the screen ended with, and the text read on it.
+TELA_LIDA=""
+TEXTO_LIDO=""
 # A cross-built station and demo tool run through ctest's emulator (qemu-aarch64 -L / for arm64, there being
 # no binfmt_misc to start them by themselves), which the test's environment names in E2E_EMULADOR; the
 # machine's own build runs as it is.
@@ -90,22 +93,22 @@ encerrar_vitrix()
     fi
 }
 
-# A store in Brazil; without that locale installed the station falls back to Brazilian money itself, and a
-# locale that glibc lacks would garble the window names that the tests match.
+# A store in Brazil, in its own locale. Without it the C library would run the station in C without a
+# word, so the test fails instead (tools/instalar-dependencias.sh --testes generates it).
+# Call it outside a command substitution: there its failure would end only the substitution.
 localidade_vitrix()
 {
-    if locale -a 2>/dev/null | grep -qiE '^pt_BR\.utf-?8$'; then
-        echo pt_BR.UTF-8
-    else
-        echo C.UTF-8
-    fi
+    locale -a 2>/dev/null | grep -qiE '^pt_BR\.utf-?8$' ||
+        falhar "the locale pt_BR.UTF-8 is not installed: tools/instalar-dependencias.sh --testes generates it"
+    LOCALIDADE_VITRIX=pt_BR.UTF-8
 }
 
 # Usage: iniciar_vitrix <executable> <folder given as XDG_CONFIG_DIRS>
 iniciar_vitrix()
 {
     VITRIX_LOG="$E2E_TEMP/vitrix-$(date +%s%N).log"
-    (cd "$E2E_TEMP" && exec env XDG_CONFIG_DIRS="$2" LC_ALL="$(localidade_vitrix)" "${EMULADOR[@]}" "$1") \
+    localidade_vitrix
+    (cd "$E2E_TEMP" && exec env XDG_CONFIG_DIRS="$2" LC_ALL="$LOCALIDADE_VITRIX" "${EMULADOR[@]}" "$1") \
         >"$VITRIX_LOG" 2>&1 &
     VITRIX_PID=$!
     passo "vitrix started (pid $VITRIX_PID, XDG_CONFIG_DIRS=$2)"
@@ -171,17 +174,32 @@ texto_contem()
     tr -d ' \n\t' <<<"$1" | grep -Eqi -- "$2"
 }
 
-# Usage: esperar_texto <label> <extended regex> [seconds] [ocr function]; retakes the screenshot until OCR
-# reads the text.
+# Usage: esperar_texto <label> <extended regex> [seconds] [ocr function [its arguments after the image]];
+# retakes the screenshot until OCR reads the text. What must not show is then checked on that same
+# screenshot (TELA_LIDA, read as TEXTO_LIDO): earlier ones may not have the window drawn yet.
 esperar_texto()
 {
-    local limite=$((SECONDS + ${3:-15})) arquivo texto
+    local limite=$((SECONDS + ${3:-15}))
     while true; do
-        arquivo=$(capturar "$1")
-        texto=$("${4:-ocr}" "$arquivo")
-        texto_contem "$texto" "$2" && return 0
-        ((SECONDS < limite)) || falhar "OCR did not read /$2/ on the screen within ${3:-15} s ($arquivo); it read: $(tr '\n' ' ' <<<"$texto")"
+        TELA_LIDA=$(capturar "$1")
+        TEXTO_LIDO=$("${4:-ocr}" "$TELA_LIDA" "${@:5}")
+        texto_contem "$TEXTO_LIDO" "$2" && return 0
+        ((SECONDS < limite)) || falhar "OCR did not read /$2/ on the screen within ${3:-15} s ($TELA_LIDA); it read: $(tr '\n' ' ' <<<"$TEXTO_LIDO")"
         sleep 0.5
+    done
+}
+
+# Usage: esperar_tela <label> <seconds> <check> [its arguments after the image]; retakes the screenshot
+# (TELA_LIDA) until the check passes on it. The check runs in this shell (it may leave what it read in
+# TEXTO_LIDO) and, when it fails, says why on stderr: the last reason is the test's failure.
+esperar_tela()
+{
+    local limite=$((SECONDS + $2))
+    while true; do
+        TELA_LIDA=$(capturar "$1")
+        "$3" "$TELA_LIDA" "${@:4}" 2>"$E2E_TEMP/motivo" && return 0
+        ((SECONDS < limite)) || falhar "$(cat "$E2E_TEMP/motivo") (after $2 s of screenshots)"
+        sleep 0.3
     done
 }
 

@@ -28,10 +28,8 @@ fechar_com_escape()
 iniciar_vitrix "$1" "$demo"
 caixa=$(esperar_janela "Vitrix")
 janela=$(esperar_janela "Vitrix de preço")
-tela=$(capturar caixa)
-texto=$(ocr_janela "$tela" "$caixa")
-texto_contem "$texto" 'encontrado' ||
-    falhar "the box should say the logo file was not found ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
+# The box says the logo file was not found.
+esperar_texto caixa 'encontrado' 15 ocr_janela "$caixa"
 fechar_com_escape "$caixa" "missing-logo box"
 esperar_texto inicio 'Passeoproduto'
 

@@ -15,13 +15,11 @@ iniciar_vitrix "$1" "$pasta"
 caixa=$(esperar_janela "Application Error" 60)
 [[ -n "$(janela_com_nome "Vitrix de preço")" ]] ||
     falhar "the main window should stay shown behind the fatal box; visible windows: $(janelas_visiveis)"
-tela=$(capturar caixa)
-texto=$(ocr "$tela")
-texto_contem "$texto" 'Passeoproduto' || falhar "the window behind the fatal box should show the prompt ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
-texto=$(ocr_janela "$tela" "$caixa")
+# The window behind the fatal box shows the prompt.
+esperar_texto principal 'Passeoproduto'
 # The driver's own words: FreeTDS says it is unable to connect.
-texto_contem "$texto" 'conn?ect' || falhar "the fatal box should carry the driver's message ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
-texto_contem "$texto" 'segredo' && falhar "the fatal box shows the database password ($tela): $(tr '\n' ' ' <<<"$texto")"
+esperar_texto caixa 'conn?ect' 15 ocr_janela "$caixa"
+texto_contem "$TEXTO_LIDO" 'segredo' && falhar "the fatal box shows the database password ($TELA_LIDA): $(tr '\n' ' ' <<<"$TEXTO_LIDO")"
 
 focar "$caixa"
 xdotool key Return

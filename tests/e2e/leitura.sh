@@ -70,17 +70,29 @@ escuros=$(pixels_escuros "$tela" $painel_lista)
 ((escuros * 10 < escuros_lista)) ||
     falhar "the list should be faded under the message ($tela): $escuros dark pixels in $painel_lista, $escuros_lista before the message"
 
-# Five seconds after the message the list is back at full opacity, the message gone.
-espera=$((mensagem_em + 7 - SECONDS))
+# Usage: lista_de_volta <screenshot>: the list with its total, at full opacity.
+lista_de_volta()
+{
+    local escuros
+    TEXTO_LIDO=$(ocr "$1")
+    texto_contem "$TEXTO_LIDO" "Total.*[^0-9]$total_texto" || {
+        echo "the list with its total $total_texto should be back after the message ($1); OCR read: $(tr '\n' ' ' <<<"$TEXTO_LIDO")" >&2
+        return 1
+    }
+    escuros=$(pixels_escuros "$1" $painel_lista)
+    ((escuros * 2 > escuros_lista)) || {
+        echo "the list should be back at full opacity ($1): $escuros dark pixels in $painel_lista, $escuros_lista before the message" >&2
+        return 1
+    }
+}
+
+# Five seconds after the message the list is back at full opacity, the message gone: looked for from then
+# until 7 s after it.
+espera=$((mensagem_em + 5 - SECONDS))
 ((espera <= 0)) || sleep "$espera"
-tela=$(capturar depois-mensagem)
-texto=$(ocr "$tela")
-texto_contem "$texto" 'localizado' && falhar "the message is still shown 7 s later ($tela)"
-texto_contem "$texto" "Total.*[^0-9]$total_texto" ||
-    falhar "the list with its total $total_texto should be back after the message ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
-escuros=$(pixels_escuros "$tela" $painel_lista)
-((escuros * 2 > escuros_lista)) ||
-    falhar "the list should be back at full opacity ($tela): $escuros dark pixels in $painel_lista, $escuros_lista before the message"
+espera=$((mensagem_em + 7 - SECONDS))
+esperar_tela depois-mensagem $((espera > 0 ? espera : 0)) lista_de_volta
+texto_contem "$TEXTO_LIDO" 'localizado' && falhar "the message is still shown 7 s later ($TELA_LIDA)"
 
 focar "$janela"
 xdotool key Escape

@@ -18,6 +18,20 @@ definir_chave_ini "$ini" Logotipo "$imagens/vermelho.png"
 centro_logo_x=640
 centro_logo_y=164
 
+# Usage: senha_digitada <screenshot> <dark pixels of the prompt before typing>: the prompt asks for "Senha:"
+# and has gained at least 20 dark pixels a character.
+senha_digitada()
+{
+    local escuros
+    TEXTO_LIDO=$(ocr_janela "$1" "$senha")
+    texto_contem "$TEXTO_LIDO" 'Senha' ||
+        { echo "the prompt should ask for \"Senha:\" ($1); OCR read: $(tr '\n' ' ' <<<"$TEXTO_LIDO")" >&2; return 1; }
+    geometria "$senha"
+    escuros=$(pixels_escuros "$1" "${JANELA_LARGURA}x$JANELA_ALTURA+$JANELA_X+$JANELA_Y")
+    ((escuros >= $2 + 200)) ||
+        { echo "the typed password should show in the prompt ($1): $escuros dark pixels, $2 before typing" >&2; return 1; }
+}
+
 iniciar_vitrix "$1" "$demo"
 janela=$(esperar_janela "Vitrix de preço")
 esperar_texto inicio 'Passeoproduto'
@@ -28,12 +42,14 @@ resto_ini=$(grep -v '^Logotipo=' "$ini")
 focar "$janela"
 xdotool key ctrl+k
 senha=$(esperar_janela "Configuração" 10)
+esperar_texto senha-vazia 'Senha' 10 ocr_janela "$senha"
+geometria "$senha"
+vazia=$(pixels_escuros "$TELA_LIDA" "${JANELA_LARGURA}x$JANELA_ALTURA+$JANELA_X+$JANELA_Y")
 focar "$senha"
 xdotool type --delay 2 gerente123
-tela=$(capturar senha)
-texto=$(ocr_janela "$tela" "$senha")
-texto_contem "$texto" 'Senha' || falhar "the prompt should ask for \"Senha:\" ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
-texto_contem "$texto" 'gerente' && falhar "the password shows as typed in the prompt ($tela)"
+# What the prompt shows of the password is read once its ten characters are drawn, in dots or not.
+esperar_tela senha 10 senha_digitada "$vazia"
+texto_contem "$TEXTO_LIDO" 'gerente' && falhar "the password shows as typed in the prompt ($TELA_LIDA)"
 xdotool key Return
 esperar_janela_sumir "$senha"
 

@@ -112,6 +112,27 @@ ocr_dialogo()
     ocr "$centro"
 }
 
+# The centre that ocr_dialogo reads on its own, as WxH+X+Y.
+centro_da_tela()
+{
+    local largura altura
+    read -r largura altura <<<"$(identify -format '%w %h' "$1")"
+    echo "$((largura * 2 / 5))x$((altura * 2 / 5))+$((largura * 3 / 10))+$((altura * 3 / 10))"
+}
+
+# Usage: senha_digitada <screenshot> <dark pixels of the centre before typing>: the prompt asks for "Senha:"
+# and the centre has gained at least 20 dark pixels a character.
+senha_digitada()
+{
+    local escuros
+    TEXTO_LIDO=$(ocr_dialogo "$1")
+    texto_contem "$TEXTO_LIDO" 'Senha' ||
+        { echo "the prompt should ask for \"Senha:\" ($1); OCR read: $(tr '\n' ' ' <<<"$TEXTO_LIDO")" >&2; return 1; }
+    escuros=$(pixels_escuros "$1" "$(centro_da_tela "$1")")
+    ((escuros >= $2 + 200)) ||
+        { echo "the typed password should show in the prompt ($1): $escuros dark pixels in the centre, $2 before typing" >&2; return 1; }
+}
+
 sway_ipc()
 {
     SWAYSOCK=$(ls "$TEMPO_REAL"/sway-ipc.*.sock 2>/dev/null | head -n1) swaymsg "$@"
@@ -261,8 +282,9 @@ iniciar_sessao()
     chown vitrix: "$TEMPO_REAL"
     chmod 700 "$TEMPO_REAL"
     SESSAO_LOG="$E2E_TEMP/sessao-$(date +%s%N).log"
+    localidade_vitrix
     setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-        HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$TEMPO_REAL" XDG_CONFIG_DIRS="$1" LC_ALL="$(localidade_vitrix)" \
+        HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$TEMPO_REAL" XDG_CONFIG_DIRS="$1" LC_ALL="$LOCALIDADE_VITRIX" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         ${AVISOS_SOQUETE:+NOTIFY_SOCKET="$AVISOS_SOQUETE" WATCHDOG_USEC=2000000} \
         /usr/libexec/vitrix/vitrix-sessao /usr/libexec/vitrix/vitrix-quiosque >"$SESSAO_LOG" 2>&1 &
@@ -344,9 +366,11 @@ vermelhos=$(pixels_vermelhos "$E2E_ARTEFATOS/$E2E_NOME-mensagem.png" "${largura}
 passo "Ctrl+K: the password prompt, then the file dialog, cancelled"
 digitar -M ctrl -k k -m ctrl
 esperar_texto senha 'Senha' 10 ocr_dialogo
+vazia=$(pixels_escuros "$TELA_LIDA" "$(centro_da_tela "$TELA_LIDA")")
 digitar gerente123
-tela=$(capturar senha-digitada)
-texto_contem "$(ocr_dialogo "$tela")" 'gerente' && falhar "the password shows as typed in the prompt ($tela)"
+# What the prompt shows of the password is read once its ten characters are drawn, in dots or not.
+esperar_tela senha-digitada 10 senha_digitada "$vazia"
+texto_contem "$TEXTO_LIDO" 'gerente' && falhar "the password shows as typed in the prompt ($TELA_LIDA)"
 digitar -k Return
 # Qt's own open-file dialog, untranslated.
 esperar_texto dialogo 'Filename|Filesoftype|LookIn' 15 ocr_ampliado

@@ -26,12 +26,11 @@ kill -STOP "$VITRIX_PID"
 xdotool type --delay 0 "$codigo"
 xdotool key Return
 kill -CONT "$VITRIX_PID"
-sleep 1
-tela=$(capturar leitura)
-mensagem=$(ocr_vermelho "$tela")
+# Once the lookup's price shows, no red message may stand beside it.
+esperar_texto leitura "Total.*[^0-9]${preco/./[.,]}" 10
+mensagem=$(ocr_vermelho "$TELA_LIDA")
 texto_contem "$mensagem" 'localizado|inv.lido' &&
-    falhar "the code $codigo, sent in one burst while the station was busy, was not read as typed ($tela); the station says: $(tr '\n' ' ' <<<"$mensagem")"
-esperar_texto leitura "Total.*[^0-9]${preco/./[.,]}" 5
+    falhar "the code $codigo, sent in one burst while the station was busy, was not read as typed ($TELA_LIDA); the station says: $(tr '\n' ' ' <<<"$mensagem")"
 
 focar "$janela"
 xdotool key Escape

@@ -12,10 +12,8 @@ caixa=$(esperar_janela "Vitrix")
 # Unmapped windows count too: the main window must never have been created on the display.
 principal=$(xdotool search --name '^Vitrix de preço$' 2>/dev/null || true)
 [[ -z "$principal" ]] || falhar "a window \"Vitrix de preço\" exists ($principal) next to the refusal box"
-tela=$(capturar caixa)
-texto=$(ocr_janela "$tela" "$caixa")
-texto_contem "$texto" "ZELVO|instalado" ||
-    falhar "the refusal box does not read as the refusal text ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
+# The refusal text.
+esperar_texto caixa 'ZELVO|instalado' 15 ocr_janela "$caixa"
 
 focar "$caixa"
 xdotool key Return

@@ -24,12 +24,11 @@ sleep 1.2
 xdotool keyup 7
 xdotool type --delay 1 897010000013
 xdotool key Return
-sleep 1
-tela=$(capturar digito-segurado)
-mensagem=$(ocr_vermelho "$tela")
+# Once the lookup's price shows, no red message may stand beside it.
+esperar_texto digito-segurado 'Total.*24[.,]90' 10
+mensagem=$(ocr_vermelho "$TELA_LIDA")
 texto_contem "$mensagem" 'localizado|inv.lido' &&
-    falhar "a held 7 then 897010000013 should read 7897010000013 ($tela); the station says: $(tr '\n' ' ' <<<"$mensagem")"
-esperar_texto digito-segurado 'Total.*24[.,]90' 5
+    falhar "a held 7 then 897010000013 should read 7897010000013 ($TELA_LIDA); the station says: $(tr '\n' ' ' <<<"$mensagem")"
 
 focar "$janela"
 xdotool keydown Escape

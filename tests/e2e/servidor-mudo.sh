@@ -27,9 +27,8 @@ decorridos_ms=$((($(date +%s%N) - inicio) / 1000000))
 passo "the fatal box $decorridos_ms ms after the window"
 ((decorridos_ms <= (espera_login + 2) * 1000)) ||
     falhar "the fatal box came after $decorridos_ms ms, beyond the login time-out of $espera_login s and 2 s more"
-tela=$(capturar caixa)
-texto=$(ocr_janela "$tela" "$caixa")
-texto_contem "$texto" 'Timeoutexpired' || falhar "the fatal box should carry the driver's time-out ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
+# The driver's time-out.
+esperar_texto caixa 'Timeoutexpired' 15 ocr_janela "$caixa"
 
 focar "$caixa"
 xdotool key Return

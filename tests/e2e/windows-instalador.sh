@@ -130,10 +130,8 @@ iniciar_vitrix_windows
 caixa=$(esperar_janela "Vitrix" 60)
 principal=$(xdotool search --name '^Vitrix de preço$' 2>/dev/null || true)
 [[ -z "$principal" ]] || falhar "a window \"Vitrix de preço\" exists ($principal) next to the refusal box"
-tela=$(capturar recusa)
-texto=$(ocr_janela "$tela" "$caixa")
-texto_contem "$texto" "ZELVO|instalado" ||
-    falhar "the refusal box does not read as the refusal text ($tela); OCR read: $(tr '\n' ' ' <<<"$texto")"
+# The refusal text.
+esperar_texto recusa 'ZELVO|instalado' 30 ocr_janela "$caixa"
 exigir_evento 'err:eventlog:ReportEventW L"Error: Para usar este aplicativo'
 
 focar "$caixa"
