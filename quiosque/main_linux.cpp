@@ -10,6 +10,7 @@
 #include "quiosque/ProcessosSessao.h"
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -106,16 +107,20 @@ public:
     int Descritor() const { return m_Soquete; }
     const std::string& Caminho() const { return m_Caminho; }
 
-    // Each waiting notification, filtered, to the service manager's socket (if there is one).
-    void Repassar(const char* gerente) const
+    // Each waiting notification, filtered, to the service manager's socket (if there is one). True once
+    // the station has said it is ready.
+    bool Repassar(const char* gerente) const
     {
         char dados[4096];
         ssize_t lidos;
+        bool pronta = false;
         while ((lidos = ::recv(m_Soquete, dados, sizeof dados, 0)) >= 0) {
             const std::string aviso = AvisoRepassado(std::string(dados, size_t(lidos)));
+            pronta = pronta || ("\n" + aviso + "\n").find("\nREADY=1\n") != std::string::npos;
             if (gerente && !aviso.empty())
                 EnviarAviso(gerente, aviso);
         }
+        return pronta;
     }
 
 private:
@@ -146,6 +151,54 @@ int CodigoDeSaida(int estado)
     if (WIFEXITED(estado))
         return WEXITSTATUS(estado);
     return 128 + WTERMSIG(estado);
+}
+
+std::string ComoTerminou(int estado)
+{
+    if (WIFEXITED(estado))
+        return "exit code " + std::to_string(WEXITSTATUS(estado));
+    return "signal " + std::to_string(WTERMSIG(estado))
+        + (WCOREDUMP(estado) || WTERMSIG(estado) == SIGSEGV ? ", a crash" : "");
+}
+
+std::chrono::seconds PausaAposFalha()
+{
+    const char* texto = std::getenv("VITRIX_SESSAO_PAUSA_FALHA");
+    int segundos = 30;
+    if (texto && *texto) {
+        const auto [fim, erro] = std::from_chars(texto, texto + std::strlen(texto), segundos);
+        if (erro != std::errc() || *fim != '\0' || segundos < 0)
+            segundos = 30;
+    }
+    return std::chrono::seconds(segundos);
+}
+
+// A session that ends before the station was ever on the screen (the compositor cannot open the screen,
+// say) would be started again every few seconds for ever, a black screen and a journal of restarts: it
+// says what a technician can check, then waits before the unit tries again. A stop still ends the wait.
+// Returns false when a stop came during the wait.
+bool EsperarAposFalha(int estado, int descritorSinais)
+{
+    const std::chrono::seconds pausa = PausaAposFalha();
+    std::fprintf(stderr,
+        "vitrix-sessao: the session ended (%s) before the station reached its waiting screen: the compositor "
+        "could not show a screen, or the station could not start. Their own messages are above, in this "
+        "unit's journal (journalctl -b -u vitrix-quiosque). A screen whose graphics card has no driver needs "
+        "WLR_RENDERER=pixman, the session's default. Trying again in %lld s.\n",
+        ComoTerminou(estado).c_str(), static_cast<long long>(pausa.count()));
+    pollfd espera { descritorSinais, POLLIN, 0 };
+    const auto limite = std::chrono::steady_clock::now() + pausa;
+    for (auto agora = std::chrono::steady_clock::now(); agora < limite;
+         agora = std::chrono::steady_clock::now()) {
+        const auto resta = std::chrono::duration_cast<std::chrono::milliseconds>(limite - agora);
+        if (::poll(&espera, 1, int(resta.count()) + 1) <= 0)
+            continue;
+        signalfd_siginfo sinal {};
+        if (::read(descritorSinais, &sinal, sizeof sinal) == sizeof sinal && sinal.ssi_signo != SIGCHLD)
+            return false;
+        ColherTerminados();
+    }
+    return true;
 }
 
 } // namespace
@@ -180,11 +233,12 @@ int main(int argc, char** argv)
 
     // Without a socket its entry is -1, which poll passes over.
     pollfd esperas[] = { { descritorSinais, POLLIN, 0 }, { soquete.Descritor(), POLLIN, 0 } };
+    bool pronta = false;
     for (;;) {
         if (::poll(esperas, 2, -1) < 0 && errno != EINTR)
             break;
         if (esperas[1].revents & POLLIN)
-            soquete.Repassar(gerente);
+            pronta = soquete.Repassar(gerente) || pronta;
         signalfd_siginfo sinal {};
         if (!(esperas[0].revents & POLLIN) || ::read(descritorSinais, &sinal, sizeof sinal) != sizeof sinal)
             continue;
@@ -200,6 +254,8 @@ int main(int argc, char** argv)
             if (terminado == sessao) {
                 // The compositor ended, so the session did: nothing of it may stay behind.
                 EncerrarSessao(SIGTERM);
+                if (!pronta && CodigoDeSaida(estado) != 0 && !EsperarAposFalha(estado, descritorSinais))
+                    return 0;
                 return CodigoDeSaida(estado);
             }
         }

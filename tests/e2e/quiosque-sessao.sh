@@ -91,3 +91,40 @@ esperar_fim 134 "SIGABRT"
 passo "the session's own end: the supervisor ends with its code and leaves nothing"
 rodar_supervisor "$1" 3
 esperar_fim 3 "the session ending with 3"
+
+# A compositor that cannot open the screen crashes before the station is ever ready.
+cat >"$E2E_TEMP/sem-tela.sh" <<'FIM'
+#!/bin/bash
+: >"$PASTA/pids"
+echo "$NOTIFY_SOCKET" >"$PASTA/soquete"
+kill -SEGV $$
+FIM
+
+# Usage: rodar_sem_tela <pause in seconds>
+rodar_sem_tela()
+{
+    rm -f "$E2E_TEMP/pids" "$E2E_TEMP/soquete"
+    env NOTIFY_SOCKET="$E2E_TEMP/notify" XDG_RUNTIME_DIR="$E2E_TEMP" PASTA="$E2E_TEMP" \
+        VITRIX_SESSAO_PAUSA_FALHA="$2" "$1" bash "$E2E_TEMP/sem-tela.sh" 2>"$E2E_TEMP/supervisor.log" &
+    SUPERVISOR=$!
+    local limite=$((SECONDS + 10))
+    until grep -q 'before the station reached its waiting screen' "$E2E_TEMP/supervisor.log"; do
+        kill -0 "$SUPERVISOR" 2>/dev/null ||
+            falhar "a session that crashed before it was ready should be explained: $(cat "$E2E_TEMP/supervisor.log")"
+        ((SECONDS < limite)) || falhar "no explanation of the failed session: $(cat "$E2E_TEMP/supervisor.log")"
+        sleep 0.1
+    done
+    grep -q 'signal 11, a crash' "$E2E_TEMP/supervisor.log" && grep -q 'WLR_RENDERER=pixman' "$E2E_TEMP/supervisor.log" ||
+        falhar "the explanation should name the crash and what to check: $(cat "$E2E_TEMP/supervisor.log")"
+}
+
+passo "a session that never got ready says why, waits before it ends, and ends with its code"
+rodar_sem_tela "$1" 2
+kill -0 "$SUPERVISOR" 2>/dev/null || falhar "the supervisor should wait before its unit is started again"
+esperar_fim 139 "a crash before readiness"
+
+passo "a stop during that wait ends it at once, cleanly"
+rodar_sem_tela "$1" 600
+kill -TERM "$SUPERVISOR"
+esperar_fim 0 "SIGTERM during the wait"
+cp "$E2E_TEMP/supervisor.log" "$E2E_ARTEFATOS/$E2E_NOME-sem-tela.txt"
