@@ -183,7 +183,7 @@ bool EsperarAposFalha(int estado, int descritorSinais)
     std::fprintf(stderr,
         "vitrix-sessao: the session ended (%s) before the station reached its waiting screen: the compositor "
         "could not show a screen, or the station could not start. Their own messages are above, in this "
-        "unit's journal (journalctl -b -u vitrix-quiosque). A screen whose graphics card has no driver needs "
+        "session's journal (journalctl -b -t vitrix-quiosque). A screen whose graphics card has no driver needs "
         "WLR_RENDERER=pixman, the session's default. Trying again in %lld s.\n",
         ComoTerminou(estado).c_str(), static_cast<long long>(pausa.count()));
     pollfd espera { descritorSinais, POLLIN, 0 };
