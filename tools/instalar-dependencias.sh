@@ -4,8 +4,8 @@
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
 # installed-package test drives, PulseAudio for the speech test, clang with libFuzzer for the fuzz
 # targets, debootstrap and systemd-nspawn for the kiosk's test under a real systemd, and Prometheus's node
-# exporter, curl and promtool (package prometheus) for the health file's tests, and sqlite3 for the screens'
-# test's store; --windows: only what the
+# exporter, curl and promtool (package prometheus) for the health file's tests, sqlite3 for the screens'
+# test's store, and QEMU, OVMF and mtools for the disk image booted as a PC; --windows: only what the
 # Windows cross-build and its tests under Wine need; --arm64: only what the arm64 cross-build, its package and
 # its tests under qemu need, the arm64 libraries through multiarch)
 set -euo pipefail
@@ -37,7 +37,8 @@ elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         sway wtype grim qt6-wayland libwayland-dev libxcb1-dev lintian clang libclang-rt-14-dev locales
         x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container procps sqlite3
-        prometheus-node-exporter curl prometheus)
+        prometheus-node-exporter curl prometheus qemu-system-x86 qemu-utils ovmf mtools dosfstools fdisk jq
+        tesseract-ocr-por grub-common)
 fi
 
 como_root=()
