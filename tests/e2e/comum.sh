@@ -177,10 +177,13 @@ texto_contem()
 # Usage: esperar_texto <label> <extended regex> [seconds] [ocr function [its arguments after the image]];
 # retakes the screenshot until OCR reads the text. What must not show is then checked on that same
 # screenshot (TELA_LIDA, read as TEXTO_LIDO): earlier ones may not have the window drawn yet.
+# A test whose screen can go away (a PC turned off) defines antes_de_ler <label> <regex>, run before each
+# screenshot, to fail at once instead of at the deadline.
 esperar_texto()
 {
     local limite=$((SECONDS + ${3:-15}))
     while true; do
+        if declare -F antes_de_ler >/dev/null; then antes_de_ler "$1" "$2"; fi
         TELA_LIDA=$(capturar "$1")
         TEXTO_LIDO=$("${4:-ocr}" "$TELA_LIDA" "${@:5}")
         texto_contem "$TEXTO_LIDO" "$2" && return 0

@@ -55,7 +55,7 @@ aguardar_boot()
     local inicio
     inicio=$(agora_ms)
     pc_ligar "$1"
-    esperar_texto_pc "$1" 'Passeoproduto' 240
+    esperar_texto "$1" 'Passeoproduto' 240
     registrar_tempo "power-on to the waiting screen ($1)" "$(($(agora_ms) - inicio)) ms"
 }
 
@@ -142,7 +142,7 @@ inicio=$(agora_ms)
 pc_digitar "$CODIGOS" 2 2
 registrar_tempo "20 codes typed (14 keys each, 2 ms down, 2 ms up)" "$(($(agora_ms) - inicio)) ms"
 regex_total="Total:$(regex_preco "$TOTAL")"
-esperar_texto_pc vinte "$regex_total" 60
+esperar_texto vinte "$regex_total" 60
 registrar_tempo "first key to the total of 20 on the screen" "$(($(agora_ms) - inicio)) ms"
 ultima=$(agora_ms)
 texto_contem "$TEXTO_LIDO" "$(regex_preco "$ULTIMO_PRECO")" ||
@@ -159,26 +159,26 @@ registrar_tempo "sound recorded for 20 scans (Bip=1)" "$((ouvidas * 1000 / 88200
 ((ouvidas > 4410)) || falhar "no beep of the 20 scans reached the sound card ($ouvidas loud samples)"
 
 passo "the list clears after Espera=15"
-esperar_texto_pc limpa 'Passeoproduto' 60
+esperar_texto limpa 'Passeoproduto' 60
 registrar_tempo "last scan to the waiting screen again (Espera=15)" "$(($(agora_ms) - ultima)) ms"
 
 passo "a digit held past the autorepeat delay, then Enter: one character"
 inicio=$(agora_ms)
 pc_tecla 7 1200
 pc_digitar '\n'
-esperar_texto_pc segurada '[^0-9]7n..?localizado' 10 ocr_vermelho
+esperar_texto segurada '[^0-9]7n..?localizado' 10 ocr_vermelho
 texto_contem "$TEXTO_LIDO" '77' && falhar "a held 7 reached the station more than once ($TELA_LIDA): $(tr '\n' ' ' <<<"$TEXTO_LIDO")"
 registrar_tempo "held 7 (1.2 s) and Enter to its red message" "$(($(agora_ms) - inicio)) ms"
 
 passo "Escape twice: the station ends, the session starts it again"
-esperar_texto_pc antes-do-esc 'Passeoproduto' 15
+esperar_texto antes-do-esc 'Passeoproduto' 15
 inicio=$(agora_ms)
 pc_tecla esc 30
 sleep 0.5
 pc_tecla esc 30
 esperar_tela sem-estacao 20 tela_vazia
 registrar_tempo "Escape twice to the station gone from the screen" "$(($(agora_ms) - inicio)) ms"
-esperar_texto_pc depois-do-esc 'Passeoproduto' 60
+esperar_texto depois-do-esc 'Passeoproduto' 60
 registrar_tempo "Escape twice to the waiting screen again" "$(($(agora_ms) - inicio)) ms"
 
 passo "a power cut while the station runs"
@@ -196,10 +196,10 @@ aguardar_boot depois-do-corte
 passo "Ctrl+K, the level-3 password, the logo's file chosen, then a power cut"
 inicio=$(agora_ms)
 pc_combinacao ctrl k
-esperar_texto_pc senha 'Senha:' 30 ocr_ampliada
+esperar_texto senha 'Senha:' 30 ocr_ampliada
 pc_digitar 'gerente123\n' 20 20
 # Qt's own open-file dialog, untranslated: the path typed into its file name.
-esperar_texto_pc dialogo 'Filename|Lookin|Filesoftype' 30 ocr_ampliada
+esperar_texto dialogo 'Filename|Lookin|Filesoftype' 30 ocr_ampliada
 pc_digitar "$LOGO_NO_PC\\n" 20 20
 limite=$((SECONDS + 30))
 until (exigir_cor "$(capturar logo-escolhido)" $CENTRO_LOGO_X $CENTRO_LOGO_Y azul "the chosen logo") 2>/dev/null; do
@@ -240,12 +240,12 @@ pc_gravar_fat "$E2E_TEMP/retrato.conf" /quiosque.d
 pc_preparar_disco
 inicio=$(agora_ms)
 pc_ligar retrato
-esperar_texto_pc retrato 'Passeoproduto' 240 ocr_girada
+esperar_texto retrato 'Passeoproduto' 240 ocr_girada
 registrar_tempo "power-on to the waiting screen (portrait)" "$(($(agora_ms) - inicio)) ms"
 texto_contem "$(ocr "$TELA_LIDA")" 'Passeoproduto' &&
     falhar "the waiting screen reads upright: the portrait setting was not applied ($TELA_LIDA)"
 pc_digitar '7897010000013\n' 2 2
-esperar_texto_pc retrato-preco 'Total:R.24[.,]90' 30 ocr_girada
+esperar_texto retrato-preco 'Total:R.24[.,]90' 30 ocr_girada
 # The row's price and the total's: both whole, each with its currency.
 # shellcheck disable=SC2016 # a literal dollar sign
 precos=$(tr -d ' \n\t' <<<"$TEXTO_LIDO" | grep -oE 'R\$24[.,]90' | wc -l)

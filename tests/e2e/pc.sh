@@ -178,19 +178,10 @@ capturar()
     echo "$arquivo"
 }
 
-# Usage: esperar_texto_pc <label> <extended regex> <seconds> [ocr function [its arguments after the image]];
-# as esperar_texto, failing at once when the PC goes off.
-esperar_texto_pc()
+# Screen reads fail at once when the PC goes off (esperar_texto's hook).
+antes_de_ler()
 {
-    local limite=$((SECONDS + $3))
-    while true; do
-        pc_rodando || falhar "the PC went off while waiting for /$2/ ($1): $(tail -n 5 "$E2E_TEMP/qemu-$PC_BOOT.log")"
-        TELA_LIDA=$(capturar "$1")
-        TEXTO_LIDO=$("${4:-ocr}" "$TELA_LIDA" "${@:5}")
-        texto_contem "$TEXTO_LIDO" "$2" && return 0
-        ((SECONDS < limite)) || falhar "OCR did not read /$2/ on the screen within $3 s ($TELA_LIDA); it read: $(tr '\n' ' ' <<<"$TEXTO_LIDO")"
-        sleep 0.5
-    done
+    pc_rodando || falhar "the PC went off while waiting for /$2/ ($1): $(tail -n 5 "$E2E_TEMP/qemu-$PC_BOOT.log")"
 }
 
 # Usage: pc_digitar <text> [ms down] [ms between]; "\n" is Enter.
