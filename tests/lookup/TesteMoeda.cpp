@@ -155,8 +155,14 @@ void TesteMoeda::regrasDoSistema()
     QFETCH(QByteArray, localidade);
     QFETCH(qint64, decimilesimos);
     QFETCH(QString, esperado);
+#ifdef _WIN32
     if (!m_LocalidadesProntas)
         QSKIP("localedef could not compile the locales (Debian package locales)");
+#else
+    // The rows name these locales: without them they would read the C locale's rules instead.
+    if (!m_LocalidadesProntas)
+        QFAIL("localedef could not compile the locales the table names (Debian package locales)");
+#endif
 
     const std::optional<FormatoMoeda> formato = FormatoMoedaDoSistema(localidade);
     QVERIFY(formato);
