@@ -1,5 +1,7 @@
 #include "app/GradePrecos.h"
 
+#include "app/Proporcoes.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -29,10 +31,7 @@ GradePrecos::GradePrecos(QWidget* pai)
     // The style's default minimum, taken from the header's 40-pixel font, would keep a narrow screen's
     // description column wider than the room the price leaves it.
     horizontalHeader()->setMinimumSectionSize(1);
-    // Qt repaints the cells after a column resize from a timer, a frame after the rest of the window: on
-    // Wayland that frame needs a buffer of its own while the compositor still holds the last two.
-    disconnect(
-        horizontalHeader(), SIGNAL(sectionResized(int, int, int)), this, SLOT(columnResized(int, int, int)));
+    // A column dragged with the pointer repaints at once too; Qt's own later repaint follows it.
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &GradePrecos::ColunaRedimensionada);
     // The selection shows only while the grid has the keyboard focus.
     QPalette paleta = palette();
@@ -70,9 +69,8 @@ int GradePrecos::LarguraVisivel() const
 
 namespace {
 
+constexpr int ColunaProduto = 0;
 constexpr int ColunaPreco = 1;
-// Prices are compared at one size, whatever size the grid shows them in at the moment.
-constexpr int PixelsComparacao = 40;
 
 } // namespace
 
@@ -94,7 +92,8 @@ void GradePrecos::setModel(QAbstractItemModel* modelo)
 void GradePrecos::LinhasInseridas(int primeira, int ultima)
 {
     QFont fonte = font();
-    fonte.setPixelSize(PixelsComparacao);
+    // Prices are compared at one size, whatever size the grid shows them in at the moment.
+    fonte.setPixelSize(PixelsFonteGrade);
     const QFontMetricsF medidas(fonte);
     for (int linha = primeira; linha <= ultima; ++linha) {
         const qreal largura = medidas.horizontalAdvance(model()->index(linha, ColunaPreco).data().toString());
@@ -125,6 +124,22 @@ int GradePrecos::LarguraNecessariaPrecos(int pixelsFonte) const
     opcao.fontMetrics = QFontMetrics(opcao.font);
     const QModelIndex indice = model()->index(m_LinhaPrecoMaisLargo, ColunaPreco);
     return itemDelegateForIndex(indice)->sizeHint(opcao, indice).width() + (showGrid() ? 1 : 0);
+}
+
+// With the header quiet: Qt repaints the cells after a column resize from a timer, a frame after the rest
+// of the window, and on Wayland that frame needs a buffer of its own while the compositor still holds the
+// last two. The grid lays out and repaints at once instead.
+void GradePrecos::DefinirLargurasColunas(int produto, int preco)
+{
+    QHeaderView* cabecalho = horizontalHeader();
+    if (cabecalho->sectionSize(ColunaProduto) == produto && cabecalho->sectionSize(ColunaPreco) == preco)
+        return;
+    {
+        const QSignalBlocker silencio(cabecalho);
+        cabecalho->resizeSection(ColunaProduto, produto);
+        cabecalho->resizeSection(ColunaPreco, preco);
+    }
+    ColunaRedimensionada();
 }
 
 void GradePrecos::SelecionarUltimaLinha()

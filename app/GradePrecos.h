@@ -31,6 +31,8 @@ public:
     int LarguraVisivel() const;
     // The width the price column needs to show its widest price whole in this font size; 0 with no rows.
     int LarguraNecessariaPrecos(int pixelsFonte) const;
+    // The two columns' widths, the grid laid out and repainted in the same frame.
+    void DefinirLargurasColunas(int produto, int preco);
     void setModel(QAbstractItemModel* modelo) override;
     void SelecionarUltimaLinha();
     void DefinirOpacidade(float opacidade);

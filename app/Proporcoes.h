@@ -12,6 +12,8 @@ float AlturaProporcionalPainelBaixo(int alturaCliente);
 // The widths of the two columns, in whole pixels, that together fill the grid's width.
 std::pair<int, int> LargurasColunas(int larguraGrade);
 
+// The grid's cells and header at design size: the size a fit starts from and prices are compared at.
+constexpr int PixelsFonteGrade = 40;
 // Below this a text is cut rather than shrunk further: it would no longer be read from a step away.
 constexpr int PixelsMinimosFonte = 12;
 

@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScopeGuard>
 #include <QScreen>
@@ -34,7 +33,8 @@ namespace {
 const QString TextoPrompt = QStringLiteral("Passe o produto");
 const QSize TamanhoNormal(745, 647);
 constexpr int AlturaPainelTotal = 65;
-constexpr int PixelsFonteGrade = 40;
+constexpr int PixelsFontePrompt = 60;
+constexpr int PixelsFonteTotal = 40;
 constexpr quint16 TeclaEnter = 13;
 constexpr quint16 TeclaEscape = 27;
 constexpr quint16 TeclaDelete = 46;
@@ -130,9 +130,7 @@ void TfrmInicial::MontarPainelBaixo()
     PainelBaixo->setFont(fonteCelulas);
     GridPrecos = new GradePrecos(PainelBaixo);
     GridPrecos->DefinirFonteCelulas(fonteCelulas);
-    // The grid shows what GridPrecosGetValue gives, as the screen's one path to a cell's text.
-    m_Modelo = new ModeloPrecos(
-        m_Linhas, [this](int ACol, int ARow) { return GridPrecosGetValue(ACol, ARow); }, this);
+    m_Modelo = new ModeloPrecos(this);
     GridPrecos->setModel(m_Modelo);
     // The grid keeps its place while hidden, so its width and height are known when it shows.
     QSizePolicy politica = GridPrecos->sizePolicy();
@@ -142,7 +140,7 @@ void TfrmInicial::MontarPainelBaixo()
     layout->addWidget(GridPrecos, 0, 0);
 
     // Later in child order than the grid, so it is drawn above it.
-    LabelPasseProduto = new RotuloEncaixado(TextoPrompt, FonteNegrito(60), PainelBaixo);
+    LabelPasseProduto = new RotuloEncaixado(TextoPrompt, FonteNegrito(PixelsFontePrompt), PainelBaixo);
     LabelPasseProduto->setObjectName(QStringLiteral("LabelPasseProdutoStyle1"));
     LabelPasseProduto->setAlignment(Qt::AlignCenter);
     LabelPasseProduto->setWordWrap(true);
@@ -153,7 +151,7 @@ void TfrmInicial::MontarPainelBaixo()
     PainelTotal->setFixedHeight(AlturaPainelTotal);
     auto* layoutTotal = new QHBoxLayout(PainelTotal);
     layoutTotal->setContentsMargins(10, 0, 0, 0);
-    LabelTotal = new RotuloEncaixado(QStringLiteral("Total"), FonteNegrito(40), PainelTotal);
+    LabelTotal = new RotuloEncaixado(QStringLiteral("Total"), FonteNegrito(PixelsFonteTotal), PainelTotal);
     LabelTotal->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     LabelTotal->setWordWrap(true);
     layoutTotal->addWidget(LabelTotal);
@@ -279,8 +277,7 @@ void TfrmInicial::AjustarColunas()
         PixelsFonteGrade, [this](int pixels) { return GridPrecos->LarguraNecessariaPrecos(pixels); });
     if (GridPrecos->font().pixelSize() != grade.PixelsFonte)
         GridPrecos->DefinirFonteCelulas(FonteNegrito(grade.PixelsFonte));
-    GridPrecos->horizontalHeader()->resizeSection(0, grade.Produto);
-    GridPrecos->horizontalHeader()->resizeSection(1, grade.Preco);
+    GridPrecos->DefinirLargurasColunas(grade.Produto, grade.Preco);
 }
 
 void TfrmInicial::AlinharPainelBaixo(bool preencher)
@@ -377,22 +374,30 @@ void TfrmInicial::ProdutoEncontrado(const QString& produto, qint64 preco)
 void TfrmInicial::AdicionarLinha(const QString& Produto, qint64 Preco)
 {
     m_Modelo->AdicionarLinha(Produto, Preco, m_Moeda);
-    LabelTotal->DefinirTexto(QStringLiteral("Total: ") + m_Moeda.Texto(m_Linhas.TotalGeral()));
+    LabelTotal->DefinirTexto(QStringLiteral("Total: ") + m_Moeda.Texto(TotalGeral()));
     if (PainelTotal->isHidden())
         PainelTotal->show();
     // The total bar just took its room; the grid's height must reflect it before it is measured.
     PainelBaixo->layout()->activate();
-    // The new price may change the font, and with it the rows' height that decides on the logo.
-    AjustarColunas();
-    GridPrecos->SelecionarUltimaLinha();
-    if (!PainelSuperior->isHidden() && GridPrecos->PrecisaRolagemVertical())
-        RemoverAreaLogotipo();
+    // Fitted before the logo is decided on: the new price may change the font, and with it the rows'
+    // height.
     AjustarTela();
+    GridPrecos->SelecionarUltimaLinha();
+    if (!PainelSuperior->isHidden() && GridPrecos->PrecisaRolagemVertical()) {
+        RemoverAreaLogotipo();
+        // The grid took the logo's room: fitted again to its new size.
+        AjustarTela();
+    }
 }
 
-QString TfrmInicial::GridPrecosGetValue(int ACol, int ARow) const
+const ListaPrecos& TfrmInicial::Linhas() const
 {
-    return m_Linhas.Texto(ARow, ACol);
+    return m_Modelo->Linhas();
+}
+
+qint64 TfrmInicial::TotalGeral() const
+{
+    return Linhas().TotalGeral();
 }
 
 QColor TfrmInicial::CorRotulo() const

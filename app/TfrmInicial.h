@@ -61,7 +61,6 @@ private:
     void AjustarTela();
     void AjustarColunas();
     void AdicionarLinha(const QString& Produto, qint64 Preco);
-    QString GridPrecosGetValue(int ACol, int ARow) const;
     void MostraErro(const QString& LMsg);
     void TimerMensagemTimer();
     void TimerPasseTimer();
@@ -89,8 +88,8 @@ private:
     QString PastaConfiguracao;
     Configuracao m_Configuracao; // as read at the first activation, the password included
     QString CodigoDigitado;
-    const ListaPrecos& Linhas() const { return m_Linhas; }
-    qint64 TotalGeral() const { return m_Linhas.TotalGeral(); }
+    const ListaPrecos& Linhas() const;
+    qint64 TotalGeral() const;
 
     bool PainelBaixoPreenche() const { return m_PainelBaixoPreenche; }
     float AlturaPainelBaixo() const { return m_AlturaPainelBaixo; }
@@ -110,7 +109,6 @@ private:
 
     Dialogos& m_Dialogos;
     ReceptorTeclas* m_Teclas = nullptr;
-    ListaPrecos m_Linhas;
     ModeloPrecos* m_Modelo = nullptr;
     EscritaMoeda m_Moeda;
     bool m_ConfiguracaoEncontrada = false;

@@ -1,37 +1,32 @@
 #include "lookup/ModeloPrecos.h"
 
-ModeloPrecos::ModeloPrecos(ListaPrecos& lista, ValorCelula valor, QObject* pai)
+ModeloPrecos::ModeloPrecos(QObject* pai)
     : QAbstractTableModel(pai)
-    , m_Lista(lista)
-    , m_Valor(std::move(valor))
-{
-    if (!m_Valor)
-        m_Valor = [this](int ACol, int ARow) { return m_Lista.Texto(ARow, ACol); };
-}
+{ }
 
 void ModeloPrecos::AdicionarLinha(const QString& produto, qint64 preco, const EscritaMoeda& moeda)
 {
-    const int linha = m_Lista.Quantidade();
+    const int linha = m_Linhas.Quantidade();
     beginInsertRows(QModelIndex(), linha, linha);
-    m_Lista.Adicionar(produto, preco, moeda);
+    m_Linhas.Adicionar(produto, preco, moeda);
     endInsertRows();
 }
 
 void ModeloPrecos::Limpar()
 {
     // Rows removed, not a reset: a reset makes the header rebuild its sections and lose the column widths.
-    if (m_Lista.Quantidade() == 0) {
-        m_Lista.Limpar();
+    if (m_Linhas.Quantidade() == 0) {
+        m_Linhas.Limpar();
         return;
     }
-    beginRemoveRows(QModelIndex(), 0, m_Lista.Quantidade() - 1);
-    m_Lista.Limpar();
+    beginRemoveRows(QModelIndex(), 0, m_Linhas.Quantidade() - 1);
+    m_Linhas.Limpar();
     endRemoveRows();
 }
 
 int ModeloPrecos::rowCount(const QModelIndex& pai) const
 {
-    return pai.isValid() ? 0 : m_Lista.Quantidade();
+    return pai.isValid() ? 0 : m_Linhas.Quantidade();
 }
 
 int ModeloPrecos::columnCount(const QModelIndex& pai) const
@@ -43,7 +38,7 @@ QVariant ModeloPrecos::data(const QModelIndex& indice, int papel) const
 {
     if (papel != Qt::DisplayRole || !checkIndex(indice, CheckIndexOption::IndexIsValid))
         return QVariant();
-    return m_Valor(indice.column(), indice.row());
+    return m_Linhas.Texto(indice.row(), indice.column());
 }
 
 QVariant ModeloPrecos::headerData(int secao, Qt::Orientation orientacao, int papel) const

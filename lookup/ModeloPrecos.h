@@ -3,20 +3,17 @@
 #include "lookup/ListaPrecos.h"
 
 #include <QAbstractTableModel>
-#include <functional>
 
-// The grid's model: holds no data; the list gives the rows, the cell-value callback each cell's text
-// (the list's own text when none is given).
+// The grid's model: owns the scanned rows and their total; each cell shows its row's text.
 class ModeloPrecos : public QAbstractTableModel {
     Q_OBJECT
 public:
-    using ValorCelula = std::function<QString(int ACol, int ARow)>;
-
-    explicit ModeloPrecos(ListaPrecos& lista, ValorCelula valor = {}, QObject* pai = nullptr);
+    explicit ModeloPrecos(QObject* pai = nullptr);
 
     // Appends through the model so that the view inserts one row instead of resetting.
     void AdicionarLinha(const QString& produto, qint64 preco, const EscritaMoeda& moeda);
     void Limpar();
+    const ListaPrecos& Linhas() const { return m_Linhas; }
 
     int rowCount(const QModelIndex& pai = QModelIndex()) const override;
     int columnCount(const QModelIndex& pai = QModelIndex()) const override;
@@ -25,6 +22,5 @@ public:
     Qt::ItemFlags flags(const QModelIndex& indice) const override;
 
 private:
-    ListaPrecos& m_Lista;
-    ValorCelula m_Valor;
+    ListaPrecos m_Linhas;
 };

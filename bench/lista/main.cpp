@@ -14,10 +14,10 @@ const EscritaMoeda PtBr(FormatoMoedaBrasileiro());
 constexpr int Lotes = 100;
 constexpr int AdicoesPorLote = 10;
 
-void Preencher(ListaPrecos& lista, int linhas)
+void Preencher(ModeloPrecos& modelo, int linhas)
 {
     for (int i = 0; i < linhas; ++i)
-        lista.Adicionar(QStringLiteral("PRODUTO %1").arg(i), 12345 + i, PtBr);
+        modelo.AdicionarLinha(QStringLiteral("PRODUTO %1").arg(i), 12345 + i, PtBr);
 }
 
 // Each batch starts again from the given number of rows, so that every add finds about that many.
@@ -25,9 +25,8 @@ qint64 MedianaPorAdicao(int linhasExistentes, bool comVista)
 {
     std::vector<qint64> amostras;
     for (int lote = 0; lote < Lotes; ++lote) {
-        ListaPrecos lista;
-        Preencher(lista, linhasExistentes);
-        ModeloPrecos modelo(lista);
+        ModeloPrecos modelo;
+        Preencher(modelo, linhasExistentes);
         std::unique_ptr<QTableView> vista;
         if (comVista) {
             vista = std::make_unique<QTableView>();

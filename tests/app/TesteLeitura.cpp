@@ -191,7 +191,7 @@ void TesteLeitura::cenarios()
             janela->Tecla(Qt::Key_Delete, QStringLiteral("\x7f"));
     }
 
-    // The rows as the grid shows them: its model asks GridPrecosGetValue for every cell.
+    // The rows as the grid shows them, read through its model.
     const QAbstractItemModel* modelo = tela.GridPrecos->model();
     QStringList linhas;
     for (int i = 0; i < modelo->rowCount(); ++i)

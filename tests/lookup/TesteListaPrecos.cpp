@@ -28,8 +28,8 @@ private slots:
 private:
     QString Celula(int linha, int coluna) const { return m_Modelo->index(linha, coluna).data().toString(); }
 
-    std::unique_ptr<ListaPrecos> m_Lista;
     std::unique_ptr<ModeloPrecos> m_Modelo;
+    const ListaPrecos* m_Lista = nullptr;
     std::unique_ptr<QAbstractItemModelTester> m_Verificador;
     std::unique_ptr<QSignalSpy> m_Inseridas;
     std::unique_ptr<QSignalSpy> m_Removidas;
@@ -38,8 +38,8 @@ private:
 
 void TesteListaPrecos::init()
 {
-    m_Lista = std::make_unique<ListaPrecos>();
-    m_Modelo = std::make_unique<ModeloPrecos>(*m_Lista);
+    m_Modelo = std::make_unique<ModeloPrecos>();
+    m_Lista = &m_Modelo->Linhas();
     m_Verificador = std::make_unique<QAbstractItemModelTester>(
         m_Modelo.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_Inseridas = std::make_unique<QSignalSpy>(m_Modelo.get(), &QAbstractItemModel::rowsInserted);
@@ -53,8 +53,8 @@ void TesteListaPrecos::cleanup()
     m_Removidas.reset();
     m_Inseridas.reset();
     m_Verificador.reset();
+    m_Lista = nullptr;
     m_Modelo.reset();
-    m_Lista.reset();
 }
 
 void TesteListaPrecos::meioCentavoSomaExatoNoTotal()

@@ -1,5 +1,6 @@
 #include "tests/support/VisaoJanela.h"
 
+#include "app/GradePrecos.h"
 #include "app/ReceptorTeclas.h"
 #include "store/ConexaoBanco.h"
 
@@ -22,6 +23,11 @@ VisaoJanela::VisaoJanela(TfrmInicial& janela)
 QSqlDatabase VisaoJanela::Banco() const
 {
     return Janela.Conexao->Banco();
+}
+
+QString VisaoJanela::GridPrecosGetValue(int ACol, int ARow) const
+{
+    return GridPrecos->model()->index(ARow, ACol).data().toString();
 }
 
 void VisaoJanela::FormKeyUp(quint16& Key, QChar& KeyChar, Qt::KeyboardModifiers Shift)

@@ -37,7 +37,8 @@ public:
     bool PainelBaixoPreenche() const { return Janela.PainelBaixoPreenche(); }
     float AlturaPainelBaixo() const { return Janela.AlturaPainelBaixo(); }
     QColor CorRotulo() const { return Janela.CorRotulo(); }
-    QString GridPrecosGetValue(int ACol, int ARow) const { return Janela.GridPrecosGetValue(ACol, ARow); }
+    // The text the grid shows in a cell, as its model gives it.
+    QString GridPrecosGetValue(int ACol, int ARow) const;
     void DefinirMoeda(const EscritaMoeda& moeda) { Janela.DefinirMoeda(moeda); }
 
     // The clock the key reception reads when an event arrives, for telling held keys without waiting.
