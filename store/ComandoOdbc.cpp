@@ -1,269 +1,76 @@
 #include "store/ComandoOdbc.h"
 
-#include "store/ConexaoBanco.h"
-#include "store/Odbc.h"
-
-#include <QSqlField>
-#include <QVariant>
+#include "store/LeitorOdbc.h"
 
 #include <algorithm>
-#include <iterator>
-#include <vector>
 
 namespace {
 
 // The longest text a value takes, in characters: the queries cast it to nvarchar(4000) or varchar(8000).
 constexpr SQLULEN CaracteresValor = 4000;
-constexpr SQLLEN Pedaco = 65536;
 
-struct Valor {
+} // namespace
+
+struct ComandoOdbc::Valor {
     std::vector<char16_t> Texto = std::vector<char16_t>(CaracteresValor + 1);
     SQLLEN Tamanho = 0; // in bytes, or SQL_NULL_DATA
 };
 
-class Leitor {
-public:
-    Leitor(SQLHSTMT comando, SQLHDBC conexao, bool numeroPorTexto = false)
-        : m_Comando(comando)
-        , m_Conexao(conexao)
-        , m_NumeroPorTexto(numeroPorTexto)
-    { }
-
-    void Conferir(SQLRETURN retorno) const
-    {
-        if (!SQL_SUCCEEDED(retorno) && retorno != SQL_NO_DATA)
-            throw FalhaOdbc(SQL_HANDLE_STMT, m_Comando, m_Conexao);
-    }
-
-    QSqlRecord LerLinha() const;
-    // The rest of the rows and results: a statement closed with rows unread is cancelled, a round trip
-    // of its own.
-    void LerAteOFim() const;
-
-private:
-    QVariant LerValor(SQLUSMALLINT coluna, SQLSMALLINT tipoSql, SQLULEN precisao, SQLSMALLINT escala) const;
-    QVariant LerNumerico(SQLUSMALLINT coluna, SQLULEN precisao, SQLSMALLINT escala) const;
-    QVariant LerTexto(SQLUSMALLINT coluna) const;
-    QByteArray LerPedacos(SQLUSMALLINT coluna, SQLSMALLINT tipoC, bool& nulo) const;
-    template <typename T> QVariant LerFixo(SQLUSMALLINT coluna, SQLSMALLINT tipoC) const;
-
-    SQLHSTMT m_Comando;
-    SQLHDBC m_Conexao;
-    bool m_NumeroPorTexto;
-};
-
-// Binary and text come in pieces; a text piece ends with a NUL that is not part of the value.
-QByteArray Leitor::LerPedacos(SQLUSMALLINT coluna, SQLSMALLINT tipoC, bool& nulo) const
+ComandoOdbc::ComandoOdbc(const SessaoOdbc& sessao, const QString& sql)
+    : ComandoBanco(sessao.Marca)
+    , m_Conexao(sessao.Conexao)
+    , m_NumeroPorTexto(sessao.NumeroPorTexto)
 {
-    const SQLLEN fim = tipoC == SQL_C_WCHAR ? SQLLEN(sizeof(SQLWCHAR)) : 0;
-    QByteArray valor;
-    QByteArray pedaco(Pedaco, Qt::Uninitialized);
-    for (;;) {
-        SQLLEN indicador = 0;
-        const SQLRETURN retorno = SQLGetData(m_Comando, coluna, tipoC, pedaco.data(), Pedaco, &indicador);
-        if (retorno == SQL_NO_DATA)
-            break;
-        Conferir(retorno);
-        if (indicador == SQL_NULL_DATA) {
-            nulo = true;
-            return QByteArray();
-        }
-        const bool cheio
-            = retorno == SQL_SUCCESS_WITH_INFO && (indicador == SQL_NO_TOTAL || indicador >= Pedaco);
-        valor.append(pedaco.constData(), cheio ? Pedaco - fim : indicador);
-        if (!cheio)
-            break;
-    }
-    return valor;
-}
-
-template <typename T> QVariant Leitor::LerFixo(SQLUSMALLINT coluna, SQLSMALLINT tipoC) const
-{
-    T valor {};
-    SQLLEN indicador = 0;
-    Conferir(SQLGetData(m_Comando, coluna, tipoC, &valor, sizeof valor, &indicador));
-    return indicador == SQL_NULL_DATA ? QVariant() : QVariant::fromValue(valor);
-}
-
-// The digits of a numeric value, with its sign and scale, as decimal text that reads the same in any
-// locale ("-123450e-4").
-QString TextoNumerico(const SQL_NUMERIC_STRUCT& numero)
-{
-    unsigned __int128 magnitude = 0;
-    for (int i = SQL_MAX_NUMERIC_LEN - 1; i >= 0; --i)
-        magnitude = (magnitude << 8) | numero.val[i];
-    QString digitos;
-    do {
-        digitos.prepend(QLatin1Char(char('0' + int(magnitude % 10))));
-        magnitude /= 10;
-    } while (magnitude != 0);
-    const QString sinal = numero.sign == 0 ? QStringLiteral("-") : QString();
-    return QStringLiteral("%1%2e%3").arg(sinal, digitos).arg(-int(numero.scale));
-}
-
-// A decimal column as the driver's numeric structure, at the column's own precision and scale. Its text
-// would carry the decimal separator of the process's locale with some drivers (PostgreSQL's writes
-// "12,3450" under pt_BR) and of the user's regional settings with others.
-QVariant Leitor::LerNumerico(SQLUSMALLINT coluna, SQLULEN precisao, SQLSMALLINT escala) const
-{
-    SQLHDESC descritor = nullptr;
-    Conferir(SQLGetStmtAttr(m_Comando, SQL_ATTR_APP_ROW_DESC, &descritor, SQL_IS_POINTER, nullptr));
-    const auto definir = [&](SQLSMALLINT registro, SQLSMALLINT campo, SQLLEN valor) {
-        if (!SQL_SUCCEEDED(
-                SQLSetDescField(descritor, registro, campo, reinterpret_cast<SQLPOINTER>(valor), 0)))
-            throw FalhaOdbc(SQL_HANDLE_DESC, descritor, m_Conexao);
-    };
-    // FreeTDS makes no record for a column beyond the count by itself.
-    SQLSMALLINT registros = 0;
-    SQLGetDescField(descritor, 0, SQL_DESC_COUNT, &registros, SQL_IS_SMALLINT, nullptr);
-    if (registros < SQLSMALLINT(coluna))
-        definir(0, SQL_DESC_COUNT, SQLLEN(coluna));
-    // The type first: setting it resets the precision and scale.
-    definir(SQLSMALLINT(coluna), SQL_DESC_TYPE, SQL_C_NUMERIC);
-    definir(SQLSMALLINT(coluna), SQL_DESC_PRECISION, SQLLEN(std::clamp<SQLULEN>(precisao, 1, 38)));
-    definir(SQLSMALLINT(coluna), SQL_DESC_SCALE, std::clamp<SQLSMALLINT>(escala, 0, 38));
-    SQL_NUMERIC_STRUCT numero {};
-    SQLLEN indicador = 0;
-    Conferir(SQLGetData(m_Comando, coluna, SQL_ARD_TYPE, &numero, sizeof numero, &indicador));
-    return indicador == SQL_NULL_DATA ? QVariant() : QVariant(TextoNumerico(numero));
-}
-
-QVariant Leitor::LerTexto(SQLUSMALLINT coluna) const
-{
-    bool nulo = false;
-    const QByteArray texto = LerPedacos(coluna, SQL_C_WCHAR, nulo);
-    if (nulo)
-        return QVariant();
-    return QString::fromUtf16(
-        reinterpret_cast<const char16_t*>(texto.constData()), texto.size() / qsizetype(sizeof(SQLWCHAR)));
-}
-
-// Exact numbers as locale-free decimal text, integers and floats as such, binary as bytes, the rest as text.
-QVariant Leitor::LerValor(
-    SQLUSMALLINT coluna, SQLSMALLINT tipoSql, SQLULEN precisao, SQLSMALLINT escala) const
-{
-    switch (tipoSql) {
-    case SQL_BINARY:
-    case SQL_VARBINARY:
-    case SQL_LONGVARBINARY: {
-        bool nulo = false;
-        const QByteArray bytes = LerPedacos(coluna, SQL_C_BINARY, nulo);
-        return nulo ? QVariant() : QVariant(bytes);
-    }
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_REAL:
-        return LerFixo<double>(coluna, SQL_C_DOUBLE);
-    case SQL_INTEGER:
-    case SQL_SMALLINT:
-    case SQL_TINYINT:
-    case SQL_BIGINT:
-    case SQL_BIT:
-        return LerFixo<qint64>(coluna, SQL_C_SBIGINT);
-    case SQL_NUMERIC:
-    case SQL_DECIMAL:
-        return m_NumeroPorTexto ? LerTexto(coluna) : LerNumerico(coluna, precisao, escala);
-    default:
-        return LerTexto(coluna);
-    }
-}
-
-QSqlRecord Leitor::LerLinha() const
-{
-    SQLSMALLINT colunas = 0;
-    Conferir(SQLNumResultCols(m_Comando, &colunas));
-    QSqlRecord linha;
-    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(colunas); ++i) {
-        SQLWCHAR nome[256] = {};
-        SQLSMALLINT tamanhoNome = 0;
-        SQLSMALLINT tipo = 0;
-        SQLULEN tamanho = 0;
-        SQLSMALLINT decimais = 0;
-        SQLSMALLINT anulavel = 0;
-        Conferir(SQLDescribeColW(m_Comando, i, nome, SQLSMALLINT(std::size(nome)), &tamanhoNome, &tipo,
-            &tamanho, &decimais, &anulavel));
-        QSqlField campo(TextoOdbc(nome));
-        campo.setValue(LerValor(i, tipo, tamanho, decimais));
-        linha.append(campo);
-    }
-    return linha;
-}
-
-void Leitor::LerAteOFim() const
-{
-    do {
-        SQLRETURN retorno = SQL_SUCCESS;
-        while (SQL_SUCCEEDED(retorno = SQLFetch(m_Comando))) { }
-        Conferir(retorno);
-    } while (SQL_SUCCEEDED(SQLMoreResults(m_Comando)));
-}
-
-} // namespace
-
-struct ComandoOdbc::Dados {
-    SQLHDBC Conexao = nullptr;
-    SQLHSTMT Comando = nullptr;
-    std::vector<Valor> Valores; // bound at the first run, and never again
-    bool Vinculados = false;
-    bool NumeroPorTexto = false;
-};
-
-ComandoOdbc::ComandoOdbc(const ConexaoBanco& conexao, const QString& sql)
-    : m_Conexao(conexao)
-    , m_Geracao(conexao.Geracao())
-    , m_Dados(std::make_unique<Dados>())
-{
-    const SQLHDBC odbc = ConexaoOdbc(conexao.Banco());
-    if (!odbc)
+    if (!m_Conexao)
         throw FalhaBanco { QStringLiteral("A conexão ODBC não está disponível"), false };
-    m_Dados->Conexao = odbc;
-    m_Dados->NumeroPorTexto = DriverSemEscalaNumerica(odbc);
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, odbc, &m_Dados->Comando))) {
-        m_Dados->Comando = nullptr;
-        throw FalhaOdbc(SQL_HANDLE_DBC, odbc, odbc);
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_Conexao, &m_Comando))) {
+        m_Comando = nullptr;
+        throw FalhaOdbc(SQL_HANDLE_DBC, m_Conexao, m_Conexao);
     }
-    Preparar(sql);
+    try {
+        Preparar(sql, sessao.SegundosPorEspera);
+    } catch (...) {
+        SQLFreeHandle(SQL_HANDLE_STMT, m_Comando);
+        throw;
+    }
 }
 
 // A reopened connection took its statements with it: freeing this one again would free freed memory.
 ComandoOdbc::~ComandoOdbc()
 {
-    if (m_Dados->Comando && m_Conexao.Geracao() == m_Geracao && m_Conexao.Aberta())
-        SQLFreeHandle(SQL_HANDLE_STMT, m_Dados->Comando);
+    if (m_Comando && Vigente())
+        SQLFreeHandle(SQL_HANDLE_STMT, m_Comando);
 }
 
-void ComandoOdbc::Preparar(const QString& sql)
+void ComandoOdbc::Preparar(const QString& sql, SQLULEN segundosPorEspera)
 {
-    const SQLHSTMT comando = m_Dados->Comando;
-    const Leitor leitor(comando, m_Dados->Conexao);
     // Qt has no query time-out of its own; without one a stalled server holds the station for good.
-    leitor.Conferir(SQLSetStmtAttr(comando, SQL_ATTR_QUERY_TIMEOUT,
-        reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_Conexao.TempoConsulta())), 0));
-    leitor.Conferir(SQLPrepareW(comando, const_cast<SQLWCHAR*>(TextoOdbc(sql)), SQL_NTS));
+    Conferir(SQLSetStmtAttr(
+        m_Comando, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(segundosPorEspera), 0));
+    Conferir(SQLPrepareW(m_Comando, const_cast<SQLWCHAR*>(TextoParaOdbc(sql)), SQL_NTS));
 }
 
 // As wide text, so that accents reach the server whatever the client's charset.
 void ComandoOdbc::Vincular(qsizetype quantidade)
 {
-    m_Dados->Valores.resize(size_t(quantidade));
-    const Leitor leitor(m_Dados->Comando, m_Dados->Conexao);
+    m_Valores.resize(size_t(quantidade));
     for (SQLUSMALLINT i = 0; i < SQLUSMALLINT(quantidade); ++i) {
-        Valor& valor = m_Dados->Valores[i];
-        leitor.Conferir(SQLBindParameter(m_Dados->Comando, i + 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR,
-            CaracteresValor, 0, valor.Texto.data(), SQLLEN(valor.Texto.size() * sizeof(char16_t)),
-            &valor.Tamanho));
+        Valor& valor = m_Valores[i];
+        Conferir(
+            SQLBindParameter(m_Comando, i + 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, CaracteresValor, 0,
+                valor.Texto.data(), SQLLEN(valor.Texto.size() * sizeof(char16_t)), &valor.Tamanho));
     }
-    m_Dados->Vinculados = true;
+    m_Vinculados = true;
 }
 
 std::optional<QSqlRecord> ComandoOdbc::Executar(const QVariantList& valores)
 {
-    if (!m_Dados->Vinculados)
+    if (!m_Vinculados)
         Vincular(valores.size());
-    if (size_t(valores.size()) != m_Dados->Valores.size())
+    if (size_t(valores.size()) != m_Valores.size())
         throw FalhaBanco { QStringLiteral("Número de valores diferente do da consulta preparada"), false };
     for (qsizetype i = 0; i < valores.size(); ++i) {
-        Valor& valor = m_Dados->Valores[size_t(i)];
+        Valor& valor = m_Valores[size_t(i)];
         if (valores.at(i).isNull()) {
             valor.Tamanho = SQL_NULL_DATA;
             continue;
@@ -272,15 +79,14 @@ std::optional<QSqlRecord> ComandoOdbc::Executar(const QVariantList& valores)
         std::copy(texto.utf16(), texto.utf16() + texto.size(), valor.Texto.begin());
         valor.Tamanho = SQLLEN(texto.size() * qsizetype(sizeof(char16_t)));
     }
-    const SQLHSTMT comando = m_Dados->Comando;
-    const Leitor leitor(comando, m_Dados->Conexao, m_Dados->NumeroPorTexto);
-    leitor.Conferir(SQLExecute(comando));
-    const SQLRETURN retorno = SQLFetch(comando);
-    leitor.Conferir(retorno);
+    const LeitorOdbc leitor(m_Comando, m_Conexao, m_NumeroPorTexto);
+    Conferir(SQLExecute(m_Comando));
+    const SQLRETURN retorno = SQLFetch(m_Comando);
+    Conferir(retorno);
     std::optional<QSqlRecord> linha;
     if (retorno != SQL_NO_DATA)
         linha = leitor.LerLinha();
     leitor.LerAteOFim();
-    SQLFreeStmt(comando, SQL_CLOSE);
+    SQLFreeStmt(m_Comando, SQL_CLOSE);
     return linha;
 }

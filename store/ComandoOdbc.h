@@ -1,10 +1,19 @@
 #pragma once
 
 #include "store/ComandoBanco.h"
+#include "store/Odbc.h"
 
-#include <memory>
+#include <vector>
 
-class ConexaoBanco;
+// What a statement needs of the open ODBC connection, handed over by the connection at each opening.
+struct SessaoOdbc {
+    SQLHDBC Conexao = nullptr;
+    // Seconds that each of the driver's waits on a statement may take; 0: no limit.
+    SQLULEN SegundosPorEspera = 0;
+    // Decimals read as the driver's text (DriverSemEscalaNumerica).
+    bool NumeroPorTexto = false;
+    MarcaConexao Marca;
+};
 
 // A statement prepared on the ODBC connection under QODBC, its values bound once as text. Qt binds the
 // values again on every run, and FreeTDS prepares the statement again whenever a value is bound: each run
@@ -12,21 +21,22 @@ class ConexaoBanco;
 // one round trip and each later run executes in one.
 class ComandoOdbc : public ComandoBanco {
 public:
-    // Prepared with the connection's query time-out. Throws FalhaBanco.
-    ComandoOdbc(const ConexaoBanco& conexao, const QString& sql);
+    // Throws FalhaBanco.
+    ComandoOdbc(const SessaoOdbc& sessao, const QString& sql);
     ~ComandoOdbc() override;
-    ComandoOdbc(const ComandoOdbc&) = delete;
-    ComandoOdbc& operator=(const ComandoOdbc&) = delete;
 
     // Throws FalhaBanco also when the values are not as many as the first run's.
     std::optional<QSqlRecord> Executar(const QVariantList& valores) override;
 
 private:
-    void Preparar(const QString& sql);
+    struct Valor;
+    void Preparar(const QString& sql, SQLULEN segundosPorEspera);
     void Vincular(qsizetype quantidade);
+    void Conferir(SQLRETURN retorno) const { ConferirComando(retorno, m_Comando, m_Conexao); }
 
-    struct Dados; // the statement, and the bound values' buffers
-    const ConexaoBanco& m_Conexao;
-    const int m_Geracao;
-    std::unique_ptr<Dados> m_Dados;
+    SQLHDBC m_Conexao;
+    bool m_NumeroPorTexto;
+    SQLHSTMT m_Comando = nullptr;
+    std::vector<Valor> m_Valores; // bound at the first run, and never again
+    bool m_Vinculados = false;
 };

@@ -4,8 +4,9 @@
 
 #include <QSqlError>
 
-ComandoQt::ComandoQt(const QSqlDatabase& banco, const QString& sql)
-    : m_Query(banco)
+ComandoQt::ComandoQt(const QSqlDatabase& banco, MarcaConexao marca, const QString& sql)
+    : ComandoBanco(std::move(marca))
+    , m_Query(banco)
 {
     // Forward-only: the station reads the first row once.
     m_Query.setForwardOnly(true);

@@ -10,7 +10,7 @@ class QSqlDatabase;
 class ComandoQt : public ComandoBanco {
 public:
     // Throws FalhaBanco.
-    ComandoQt(const QSqlDatabase& banco, const QString& sql);
+    ComandoQt(const QSqlDatabase& banco, MarcaConexao marca, const QString& sql);
 
     std::optional<QSqlRecord> Executar(const QVariantList& valores) override;
 

@@ -33,12 +33,11 @@ void Consulta::Abrir(const QString& sql, const QVariantList& valores)
 
 void Consulta::Preparar(const QString& sql)
 {
-    if (m_Comando && sql == m_Sql && m_Geracao == m_Conexao.Geracao())
+    if (m_Comando && sql == m_Sql && m_Comando->Vigente())
         return;
     m_Comando.reset();
     m_Comando = m_Conexao.Preparar(sql);
     m_Sql = sql;
-    m_Geracao = m_Conexao.Geracao();
 }
 
 bool Consulta::SqlServer() const

@@ -39,7 +39,6 @@ private:
     ConexaoBanco& m_Conexao;
     std::unique_ptr<ComandoBanco> m_Comando;
     QString m_Sql; // of m_Comando
-    int m_Geracao = 0; // the connection's, when m_Comando was prepared
     bool m_Aberta = false;
     std::optional<QSqlRecord> m_Linha; // the first row, with its values
 };

@@ -32,18 +32,9 @@ QStringList DriversOdbcInstalados()
     // A name longer than the buffer comes back cut (SQL_SUCCESS_WITH_INFO); no driver of interest has one.
     while (SQL_SUCCEEDED(SQLDriversW(ambiente, direcao, nome, SQLSMALLINT(std::size(nome)), &tamanhoNome,
         atributos, SQLSMALLINT(std::size(atributos)), &tamanhoAtributos))) {
-        nomes.append(TextoOdbc(nome));
+        nomes.append(TextoDoOdbc(nome));
         direcao = SQL_FETCH_NEXT;
     }
     SQLFreeHandle(SQL_HANDLE_ENV, ambiente);
     return nomes;
-}
-
-QString DriverSqlServerPadrao()
-{
-#ifdef _WIN32
-    return EscolherDriverSqlServer(DriversOdbcInstalados());
-#else
-    return QStringLiteral("FreeTDS");
-#endif
 }

@@ -7,8 +7,10 @@
 QString MensagemDoBanco(const QSqlError& erro)
 {
     const QString doBanco = Aparado(erro.databaseText());
-    if (!doBanco.isEmpty())
-        return doBanco;
-    const QString doDriver = Aparado(erro.driverText());
-    return doDriver.isEmpty() ? QStringLiteral("Erro desconhecido do banco de dados") : doDriver;
+    return doBanco.isEmpty() ? MensagemOuDesconhecida(Aparado(erro.driverText())) : doBanco;
+}
+
+QString MensagemOuDesconhecida(const QString& mensagem)
+{
+    return mensagem.isEmpty() ? QStringLiteral("Erro desconhecido do banco de dados") : mensagem;
 }

@@ -1,5 +1,7 @@
 #include "store/Odbc.h"
 
+#include "store/MensagemBanco.h"
+
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QStringList>
@@ -33,15 +35,15 @@ bool DriverSemEscalaNumerica(SQLHDBC conexao)
     SQLSMALLINT tamanho = 0;
     if (!SQL_SUCCEEDED(SQLGetInfoW(conexao, SQL_DRIVER_NAME, nome, SQLSMALLINT(sizeof nome), &tamanho)))
         return false;
-    return TextoOdbc(nome).contains(QLatin1String("tdsodbc"), Qt::CaseInsensitive);
+    return TextoDoOdbc(nome).contains(QLatin1String("tdsodbc"), Qt::CaseInsensitive);
 }
 
-QString TextoOdbc(const SQLWCHAR* texto)
+QString TextoDoOdbc(const SQLWCHAR* texto)
 {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(texto));
 }
 
-const SQLWCHAR* TextoOdbc(const QString& texto)
+const SQLWCHAR* TextoParaOdbc(const QString& texto)
 {
     return reinterpret_cast<const SQLWCHAR*>(texto.utf16());
 }
@@ -58,15 +60,19 @@ FalhaBanco FalhaOdbc(SQLSMALLINT tipo, SQLHANDLE handle, SQLHDBC conexao)
         if (!SQL_SUCCEEDED(SQLGetDiagRecW(
                 tipo, handle, registro, estado, &nativo, texto, SQL_MAX_MESSAGE_LENGTH, &tamanho)))
             break;
-        if (TextoOdbc(estado).startsWith(QLatin1String("08")))
+        if (TextoDoOdbc(estado).startsWith(QLatin1String("08")))
             falha.ConexaoPerdida = true;
-        const QString mensagem = TextoOdbc(texto);
+        const QString mensagem = TextoDoOdbc(texto);
         if (mensagens.isEmpty() || mensagens.last() != mensagem)
             mensagens.append(mensagem);
     }
-    falha.Mensagem = mensagens.join(QLatin1Char(' ')).simplified();
-    if (falha.Mensagem.isEmpty())
-        falha.Mensagem = QStringLiteral("Erro desconhecido do banco de dados");
+    falha.Mensagem = MensagemOuDesconhecida(mensagens.join(QLatin1Char(' ')).simplified());
     falha.ConexaoPerdida = falha.ConexaoPerdida || ConexaoMorta(conexao);
     return falha;
+}
+
+void ConferirComando(SQLRETURN retorno, SQLHSTMT comando, SQLHDBC conexao)
+{
+    if (!SQL_SUCCEEDED(retorno) && retorno != SQL_NO_DATA)
+        throw FalhaOdbc(SQL_HANDLE_STMT, comando, conexao);
 }

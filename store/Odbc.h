@@ -1,7 +1,7 @@
 #pragma once
 
 // The ODBC calls under Qt's QODBC connection, for what Qt itself does not reach. For the store's own
-// sources only: it brings in the ODBC headers (and, on Windows, windows.h).
+// sources only: it brings in the ODBC headers (and, on Windows, windows.h, which they need first).
 
 #include "store/ComandoBanco.h"
 
@@ -27,9 +27,13 @@ SQLHDBC ConexaoOdbc(const QSqlDatabase& banco);
 // fraction off; its text for a number, its own conversion, has a point whatever the locale.
 bool DriverSemEscalaNumerica(SQLHDBC conexao);
 
-QString TextoOdbc(const SQLWCHAR* texto);
-const SQLWCHAR* TextoOdbc(const QString& texto);
+// Wide text from the driver, and to it (valid while `texto` lives).
+QString TextoDoOdbc(const SQLWCHAR* texto);
+const SQLWCHAR* TextoParaOdbc(const QString& texto);
 
 // The handle's diagnostics as a failure: the messages joined (as Qt joins them), and the connection
 // lost when a SQLSTATE is of class 08 or the driver already holds the connection for dead.
 FalhaBanco FalhaOdbc(SQLSMALLINT tipo, SQLHANDLE handle, SQLHDBC conexao);
+
+// Throws FalhaOdbc of the statement when a call on it failed (no data is no failure).
+void ConferirComando(SQLRETURN retorno, SQLHSTMT comando, SQLHDBC conexao);

@@ -32,7 +32,7 @@ bool Sim(const QString& valor)
 
 FamiliaDriver Familia(const QString& driver)
 {
-    if (driver.compare(QLatin1String("FreeTDS"), Qt::CaseInsensitive) == 0)
+    if (driver.compare(DriverFreeTds, Qt::CaseInsensitive) == 0)
         return FamiliaDriver::FreeTds;
     return FamiliaDriver::Odbc;
 }
@@ -171,23 +171,17 @@ bool SoAlgarismos(const QString& texto)
 
 } // namespace
 
-QString DriverSqlServer(const ListaParametros& parametros)
+QString DriverSqlServer(const ListaParametros& parametros, const QString& padrao)
 {
+    const QString nomeado = parametros.Valor(QStringLiteral("ODBCDriver"));
+    if (!nomeado.isEmpty())
+        return nomeado;
     // The installed drivers are only listed when the definition names none.
-    const QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
-    return driver.isEmpty() ? DriverSqlServerPadrao() : driver;
+    return padrao.isEmpty() ? DriverSqlServerPadrao() : padrao;
 }
 
-QString StringOdbcSqlServer(const ListaParametros& parametros)
+QString StringOdbcSqlServer(const ListaParametros& parametros, const QString& driver)
 {
-    return StringOdbcSqlServer(parametros, DriverSqlServer(parametros));
-}
-
-QString StringOdbcSqlServer(const ListaParametros& parametros, const QString& driverPadrao)
-{
-    QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
-    if (driver.isEmpty())
-        driver = driverPadrao;
     const FamiliaDriver familia = Familia(driver);
     QString texto = QStringLiteral("DRIVER=") + EntreChaves(driver) + QLatin1Char(';');
     QList<Atributo> atributos = Atributos(parametros, familia);

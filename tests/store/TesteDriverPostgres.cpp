@@ -36,7 +36,7 @@ void TesteDriverPostgres::textoOdbcPostgres_data()
 void TesteDriverPostgres::textoOdbcPostgres()
 {
     QFETCH(QStringList, linhas);
-    QTEST(::TextoOdbcPostgres(Parametros(linhas)), "esperada");
+    QTEST(::StringOdbcPostgres(Parametros(linhas)), "esperada");
 }
 
 void TesteDriverPostgres::textoOdbcPostgresRecusas_data()
@@ -60,7 +60,7 @@ void TesteDriverPostgres::textoOdbcPostgresRecusas()
     QFETCH(QStringList, linhas);
     QFETCH(QString, mensagem);
     try {
-        const QString texto = ::TextoOdbcPostgres(Parametros(linhas));
+        const QString texto = ::StringOdbcPostgres(Parametros(linhas));
         QFAIL(qPrintable(u"aceitou: "_s + texto));
     } catch (const ErroAplicacao& erro) {
         QCOMPARE(erro.Mensagem(), mensagem);

@@ -103,7 +103,8 @@ void TesteStringOdbc::stringOdbcSqlServer()
     QFETCH(QStringList, linhas);
     QFETCH(QString, esperada);
     // Definitions without ODBCDriver read as on Linux: with FreeTDS.
-    QCOMPARE(::StringOdbcSqlServer(Parametros(linhas), u"FreeTDS"_s), esperada);
+    const ListaParametros parametros = Parametros(linhas);
+    QCOMPARE(::StringOdbcSqlServer(parametros, ::DriverSqlServer(parametros, u"FreeTDS"_s)), esperada);
 }
 
 void TesteStringOdbc::stringOdbcSqlServerRecusas_data()
@@ -140,7 +141,8 @@ void TesteStringOdbc::stringOdbcSqlServerRecusas()
     QFETCH(QStringList, linhas);
     QFETCH(QString, mensagem);
     try {
-        const QString texto = ::StringOdbcSqlServer(Parametros(linhas), u"FreeTDS"_s);
+        const ListaParametros parametros = Parametros(linhas);
+        const QString texto = ::StringOdbcSqlServer(parametros, ::DriverSqlServer(parametros, u"FreeTDS"_s));
         QFAIL(qPrintable(u"aceitou: "_s + texto));
     } catch (const ErroAplicacao& erro) {
         QCOMPARE(erro.Mensagem(), mensagem);
@@ -179,7 +181,8 @@ void TesteStringOdbc::stringOdbcSqlServerDriverPadrao()
     QFETCH(QString, padrao);
     QFETCH(QStringList, linhas);
     QFETCH(QString, esperada);
-    QCOMPARE(::StringOdbcSqlServer(Parametros(linhas), padrao), esperada);
+    const ListaParametros parametros = Parametros(linhas);
+    QCOMPARE(::StringOdbcSqlServer(parametros, ::DriverSqlServer(parametros, padrao)), esperada);
 }
 
 void TesteStringOdbc::escolherDriverSqlServer_data()
@@ -217,14 +220,15 @@ void TesteStringOdbc::driverSqlServerPadrao()
         DriversOdbcInstalados().contains(u"FreeTDS"_s), qPrintable(DriversOdbcInstalados().join(u", "_s)));
     // A definition that names no driver: the text and the time-out speak of the same one.
     const ListaParametros semDriver = Parametros({ u"Server=srv"_s });
-    const uint segundos = ::SegundosPorEsperaOdbc(semDriver, ::DriverSqlServer(semDriver));
+    const QString driver = ::DriverSqlServer(semDriver);
+    const uint segundos = ::SegundosPorEsperaOdbc(semDriver, driver);
 #ifdef _WIN32
     QCOMPARE(::DriverSqlServerPadrao(), u"SQL Server"_s);
-    QVERIFY(::StringOdbcSqlServer(semDriver).startsWith(u"DRIVER={SQL Server};"_s));
+    QVERIFY(::StringOdbcSqlServer(semDriver, driver).startsWith(u"DRIVER={SQL Server};"_s));
     QCOMPARE(segundos, 15u);
 #else
     QCOMPARE(::DriverSqlServerPadrao(), u"FreeTDS"_s);
-    QVERIFY(::StringOdbcSqlServer(semDriver).startsWith(u"DRIVER={FreeTDS};"_s));
+    QVERIFY(::StringOdbcSqlServer(semDriver, driver).startsWith(u"DRIVER={FreeTDS};"_s));
     QCOMPARE(segundos, 7u);
 #endif
     QCOMPARE(::DriverSqlServer(Parametros({ u"ODBCDriver=Outro"_s })), u"Outro"_s);

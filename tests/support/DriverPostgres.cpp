@@ -59,12 +59,12 @@ QList<Atributo> Atributos(const ListaParametros& parametros)
 
 } // namespace
 
-ConexaoBanco::DriverAdicional DriverPostgres()
+DriverAdicional DriverPostgres()
 {
-    return { TextoOdbcPostgres, DialetoSql::Padrao };
+    return { StringOdbcPostgres, DialetoSql::Padrao };
 }
 
-QString TextoOdbcPostgres(const ListaParametros& parametros)
+QString StringOdbcPostgres(const ListaParametros& parametros)
 {
     QString driver = parametros.Valor(QStringLiteral("ODBCDriver"));
     if (driver.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/ConexaoBanco.h"
+#include "store/DefinicaoConexao.h"
 
 #include <QString>
 
@@ -8,10 +8,10 @@
 // names ("PostgreSQL Unicode" when none), and read in plain SQL.
 
 // The driver to hand to a store connection as DriverID PG.
-ConexaoBanco::DriverAdicional DriverPostgres();
+DriverAdicional DriverPostgres();
 
-// The ODBC connection text of Server ("host,port"), Database, User_name and Password; the rest of the
+// The ODBC connection string of Server ("host,port"), Database, User_name and Password; the rest of the
 // definition (the station's MARS among it) means nothing to this driver. It reads braces only around PWD
 // and ends every other value at the first ";". Throws ErroAplicacao, never with the password in it, for a
 // value it could not be given intact.
-QString TextoOdbcPostgres(const ListaParametros& parametros);
+QString StringOdbcPostgres(const ListaParametros& parametros);

@@ -1,6 +1,7 @@
 #include "tests/support/ServidorPostgres.h"
 
 #include "comum/Erro.h"
+#include "store/ConexaoBanco.h"
 #include "store/ListaParametros.h"
 #include "tests/support/DriverPostgres.h"
 
@@ -204,7 +205,7 @@ void ServidorPostgres::AbrirEscrita()
     for (const QString& linha : ParametrosConexao())
         parametros.Adicionar(linha);
     QSqlDatabase banco = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), m_NomeConexao);
-    banco.setDatabaseName(TextoOdbcPostgres(parametros));
+    banco.setDatabaseName(StringOdbcPostgres(parametros));
     if (!banco.open())
         throw ErroAplicacao(
             ComDetalhe(QStringLiteral("Conexão ao PostgreSQL de teste"), banco.lastError().text()));

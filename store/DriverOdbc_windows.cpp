@@ -1,0 +1,6 @@
+#include "store/DriverOdbc.h"
+
+QString DriverSqlServerPadrao()
+{
+    return EscolherDriverSqlServer(DriversOdbcInstalados());
+}
