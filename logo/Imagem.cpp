@@ -7,12 +7,6 @@
 #include <QImageReader>
 #include <algorithm>
 
-#ifdef _WIN32
-// The Qt for Windows has no JPEG handler: ours, on Windows' imaging component (logo/wic), is linked in.
-#include <QtPlugin>
-Q_IMPORT_PLUGIN(PluginJpegWindows)
-#endif
-
 namespace {
 
 struct EntradaFiltro {

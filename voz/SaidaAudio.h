@@ -19,5 +19,6 @@ public:
 // Makes the output on first use; null when there is no device to play on.
 using FabricaSaida = std::function<std::unique_ptr<SaidaAudio>()>;
 
-// The platform's default device: Qt Multimedia on Linux, waveOut on Windows; null without one.
+// The platform's default device, one file for each: Qt Multimedia on Linux, waveOut on Windows; null
+// without one.
 std::unique_ptr<SaidaAudio> CriarSaidaPadrao();

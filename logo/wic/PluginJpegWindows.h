@@ -3,7 +3,7 @@
 #include <QImageIOPlugin>
 
 // The JPEG image format on Windows, linked into the station as a static plug-in (Q_IMPORT_PLUGIN in
-// logo/Imagem.cpp): nothing more to install beside the program.
+// ImportacaoPluginJpeg.cpp): nothing more to install beside the program.
 class PluginJpegWindows : public QImageIOPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QImageIOHandlerFactoryInterface_iid FILE "PluginJpegWindows.json")

@@ -1,10 +1,15 @@
-// The words ValorPorExtenso gives over a large table of amounts, summed up a block at a time, so that two
-// builds (Linux's, on ICU's rules, and Windows', on our own) can be compared line by line:
-//   vitrix_tabela_extenso           a line per block: "<block> <first amount> <last amount> <sha-1 of its
-//   words>" vitrix_tabela_extenso <block>   each amount of that block and its words, a line each
+// The words ValorPorExtenso gives over a large table of amounts, summed up a block at a time, so that the
+// Windows build's words (our own rules, as the station speaks) can be compared line by line with ICU's
+// (the Linux build reads the same amounts through ICU's rules):
+//   vitrix_tabela_extenso: a line per block, "<block> <first amount> <last amount> <sha-1 of its words>"
+//   vitrix_tabela_extenso <block>: each amount of that block and its words, a line each
 // The table: every amount from 0,00 to 10.000,00, then amounts of every magnitude up to the largest the
 // station shows (the whole qint64 range of ten-thousandths), negative ones among them.
 #include "voz/Extenso.h"
+
+#ifndef _WIN32
+#include "ExtensoIcu.h"
+#endif
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -38,6 +43,15 @@ std::vector<qint64> Tabela()
     return valores;
 }
 
+QByteArray Palavras(qint64 decimilesimos)
+{
+#ifdef _WIN32
+    return ValorPorExtenso(decimilesimos).toUtf8();
+#else
+    return ValorPorExtenso(decimilesimos, NumeroPorExtensoIcu).toUtf8();
+#endif
+}
+
 void Imprimir(const QByteArray& linha)
 {
     std::fwrite(linha.constData(), 1, size_t(linha.size()), stdout);
@@ -60,7 +74,7 @@ int main(int argc, char** argv)
         const qint64 fim = qMin(inicio + PorBloco, qint64(tabela.size()));
         QCryptographicHash resumo(QCryptographicHash::Sha1);
         for (qint64 i = inicio; i < fim; ++i) {
-            const QByteArray palavras = ValorPorExtenso(tabela[size_t(i)]).toUtf8();
+            const QByteArray palavras = Palavras(tabela[size_t(i)]);
             if (umBloco)
                 Imprimir(QByteArray::number(tabela[size_t(i)]) + ' ' + palavras);
             resumo.addData(palavras);

@@ -1,8 +1,11 @@
 #include "voz/Extenso.h"
-#include "voz/ExtensoProprio.h"
 
 #include <QtTest>
 #include <limits>
+
+#ifndef _WIN32
+#include "ExtensoIcu.h"
+#endif
 
 class TesteExtenso : public QObject {
     Q_OBJECT
@@ -91,18 +94,19 @@ void TesteExtenso::valorPorExtenso()
     QCOMPARE(ValorPorExtenso(decimilesimos), esperado);
 }
 
-// Our own rules, which the Windows build speaks with, against ICU's: every number up to past a million,
-// then numbers of every magnitude, negative ones and the extremes.
+// Our own rules, which both builds speak with, against ICU's: every number up to past a million, then
+// numbers of every magnitude, negative ones and the extremes.
 void TesteExtenso::regrasPropriasComoAsDoIcu()
 {
 #ifdef _WIN32
-    QSKIP("the Windows build has no ICU: its words are compared with the Linux build's by "
+    QSKIP("the Windows build has no ICU: its words are compared with ICU's on Linux by "
           "teste_e2e_windows_extenso");
 #else
+    QVERIFY2(!NumeroPorExtensoIcu(0).isEmpty(), "this ICU has no pt-BR spell-out rules to compare with");
     QStringList diferentes;
     auto comparar = [&](qint64 numero) {
-        const QString icu = NumeroPorExtenso(numero);
-        const QString proprio = NumeroPorExtensoProprio(numero);
+        const QString icu = NumeroPorExtensoIcu(numero);
+        const QString proprio = NumeroPorExtenso(numero);
         if (icu != proprio && diferentes.size() < 10)
             diferentes << QString::number(numero) + ": ICU \"" + icu + "\", ours \"" + proprio + '"';
     };

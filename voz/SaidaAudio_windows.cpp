@@ -1,4 +1,11 @@
-#include "voz/SaidaWaveOut.h"
+#include "voz/SaidaAudio.h"
+
+#include <QByteArray>
+#include <list>
+// windows.h first: mmsystem.h uses its types.
+#include <windows.h>
+
+#include <mmsystem.h>
 
 namespace {
 
@@ -14,33 +21,63 @@ WAVEFORMATEX Formato()
     return formato;
 }
 
+// The default wave device through winmm's waveOut. Each piece of samples is queued as a buffer of its own;
+// the device plays them in order and marks each done, and done ones are given back on the next call, so
+// no callback thread of winmm's ever touches this object.
+class SaidaPadrao : public SaidaAudio {
+public:
+    // Null when the machine has no wave device for 16-bit mono at TaxaAmostras.
+    static std::unique_ptr<SaidaAudio> Criar();
+
+    explicit SaidaPadrao(HWAVEOUT dispositivo);
+    ~SaidaPadrao() override;
+    SaidaPadrao(const SaidaPadrao&) = delete;
+    SaidaPadrao& operator=(const SaidaPadrao&) = delete;
+
+    void Tocar(const QByteArray& amostras) override;
+    void Interromper() override;
+
+private:
+    struct Bloco {
+        QByteArray Amostras;
+        WAVEHDR Cabecalho {};
+    };
+
+    // Gives back the buffers the device has finished with.
+    void Recolher();
+
+    HWAVEOUT m_Dispositivo;
+    // A list: the device holds each header's address until it is done.
+    std::list<Bloco> m_Blocos;
+};
+
 } // namespace
 
 std::unique_ptr<SaidaAudio> CriarSaidaPadrao()
 {
-    return SaidaWaveOut::Criar();
+    return SaidaPadrao::Criar();
 }
 
-std::unique_ptr<SaidaAudio> SaidaWaveOut::Criar()
+std::unique_ptr<SaidaAudio> SaidaPadrao::Criar()
 {
     const WAVEFORMATEX formato = Formato();
     HWAVEOUT dispositivo = nullptr;
     if (waveOutOpen(&dispositivo, WAVE_MAPPER, &formato, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR)
         return nullptr;
-    return std::make_unique<SaidaWaveOut>(dispositivo);
+    return std::make_unique<SaidaPadrao>(dispositivo);
 }
 
-SaidaWaveOut::SaidaWaveOut(HWAVEOUT dispositivo)
+SaidaPadrao::SaidaPadrao(HWAVEOUT dispositivo)
     : m_Dispositivo(dispositivo)
 { }
 
-SaidaWaveOut::~SaidaWaveOut()
+SaidaPadrao::~SaidaPadrao()
 {
     Interromper();
     waveOutClose(m_Dispositivo);
 }
 
-void SaidaWaveOut::Tocar(const QByteArray& amostras)
+void SaidaPadrao::Tocar(const QByteArray& amostras)
 {
     Recolher();
     if (amostras.isEmpty())
@@ -60,7 +97,7 @@ void SaidaWaveOut::Tocar(const QByteArray& amostras)
     }
 }
 
-void SaidaWaveOut::Interromper()
+void SaidaPadrao::Interromper()
 {
     Recolher();
     // Nothing playing: a reset of an idle device is not free (under Wine it even replays a few stale
@@ -72,7 +109,7 @@ void SaidaWaveOut::Interromper()
     Recolher();
 }
 
-void SaidaWaveOut::Recolher()
+void SaidaPadrao::Recolher()
 {
     // Played in order, so the done ones are at the front.
     while (!m_Blocos.empty() && (m_Blocos.front().Cabecalho.dwFlags & WHDR_DONE)) {

@@ -1,6 +1,8 @@
-#include "voz/SaidaQt.h"
+#include "voz/SaidaAudio.h"
 
+#include <QAudioSink>
 #include <QMediaDevices>
+#include <QTimer>
 
 namespace {
 
@@ -17,29 +19,49 @@ constexpr int IntervaloAlimentacaoMs = 20;
 // A second of sound: synthesis hands its pieces over faster than they play.
 constexpr int BytesBuffer = SaidaAudio::TaxaAmostras * 2;
 
+// The default audio device, through Qt Multimedia (on PulseAudio's client). Samples that do not fit in the
+// device's buffer wait here and are fed as it drains.
+class SaidaPadrao : public SaidaAudio {
+public:
+    // Null when the machine has no audio output.
+    static std::unique_ptr<SaidaAudio> Criar();
+
+    explicit SaidaPadrao(const QAudioDevice& dispositivo);
+    void Tocar(const QByteArray& amostras) override;
+    void Interromper() override;
+
+private:
+    void Alimentar();
+
+    QAudioSink m_Saida;
+    QIODevice* m_Entrada = nullptr;
+    QByteArray m_Pendentes;
+    QTimer m_Alimentador;
+};
+
 } // namespace
 
 std::unique_ptr<SaidaAudio> CriarSaidaPadrao()
 {
-    return SaidaQt::Criar();
+    return SaidaPadrao::Criar();
 }
 
-std::unique_ptr<SaidaAudio> SaidaQt::Criar()
+std::unique_ptr<SaidaAudio> SaidaPadrao::Criar()
 {
     const QAudioDevice dispositivo = QMediaDevices::defaultAudioOutput();
     if (dispositivo.isNull() || !dispositivo.isFormatSupported(Formato()))
         return nullptr;
-    return std::make_unique<SaidaQt>(dispositivo);
+    return std::make_unique<SaidaPadrao>(dispositivo);
 }
 
-SaidaQt::SaidaQt(const QAudioDevice& dispositivo)
+SaidaPadrao::SaidaPadrao(const QAudioDevice& dispositivo)
     : m_Saida(dispositivo, Formato())
 {
     m_Alimentador.setInterval(IntervaloAlimentacaoMs);
     QObject::connect(&m_Alimentador, &QTimer::timeout, [this] { Alimentar(); });
 }
 
-void SaidaQt::Tocar(const QByteArray& amostras)
+void SaidaPadrao::Tocar(const QByteArray& amostras)
 {
     m_Pendentes += amostras;
     if (!m_Entrada || m_Saida.state() == QAudio::StoppedState) {
@@ -51,7 +73,7 @@ void SaidaQt::Tocar(const QByteArray& amostras)
     Alimentar();
 }
 
-void SaidaQt::Interromper()
+void SaidaPadrao::Interromper()
 {
     m_Pendentes.clear();
     m_Alimentador.stop();
@@ -59,7 +81,7 @@ void SaidaQt::Interromper()
     m_Entrada = nullptr;
 }
 
-void SaidaQt::Alimentar()
+void SaidaPadrao::Alimentar()
 {
     // A device that failed to start stays silent; what waits is dropped.
     if (!m_Entrada || m_Saida.error() != QAudio::NoError) {

@@ -1,6 +1,4 @@
-#include "voz/Extenso.h"
-
-#include "voz/ExtensoProprio.h"
+#include "ExtensoIcu.h"
 
 #include <memory>
 #include <unicode/locid.h>
@@ -24,12 +22,11 @@ icu::RuleBasedNumberFormat* Soletrador()
 
 } // namespace
 
-QString NumeroPorExtenso(qint64 numero)
+QString NumeroPorExtensoIcu(qint64 numero)
 {
     icu::RuleBasedNumberFormat* soletrador = Soletrador();
-    // An ICU without its rule data: our own copy of the rules.
     if (!soletrador)
-        return NumeroPorExtensoProprio(numero);
+        return QString();
     icu::UnicodeString texto;
     icu::FieldPosition posicao;
     soletrador->format(static_cast<int64_t>(numero), texto, posicao);
