@@ -5,7 +5,8 @@
 #   capturar <label>        takes a screenshot into the artifacts and prints its path;
 #   janela_com_nome <name>  prints the id of the visible window of exactly that name, if there is one;
 #   janelas_visiveis        prints the names of the visible windows, for failure messages.
-# The X tests source x11.sh, which sources this file; the kiosk package test brings its own Wayland capture.
+# The X tests source x11.sh, which sources this file; the Wine tests wine.sh, which sources x11.sh; the
+# tests of a sway session wayland.sh.
 
 set -euo pipefail
 
@@ -33,15 +34,19 @@ passo()
     echo "== $*"
 }
 
-# Usage: exigir_ferramentas <command>...; skips the test (exit 77) when one is missing.
+# Usage: pular <reason>; skips the test (exit 77, ctest's SKIP_RETURN_CODE).
+pular()
+{
+    echo "SKIP: $*" >&2
+    exit 77
+}
+
+# Usage: exigir_ferramentas <command>...; skips the test when one is missing.
 exigir_ferramentas()
 {
     local ferramenta
     for ferramenta in "$@"; do
-        if ! command -v "$ferramenta" >/dev/null; then
-            echo "SKIP: $ferramenta is not installed (tools/instalar-dependencias.sh --testes)" >&2
-            exit 77
-        fi
+        command -v "$ferramenta" >/dev/null || pular "$ferramenta is not installed (tools/instalar-dependencias.sh --testes)"
     done
 }
 

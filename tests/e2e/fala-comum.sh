@@ -14,12 +14,6 @@ encerrar_som()
     fi
 }
 
-pular()
-{
-    echo "SKIP: $*" >&2
-    exit 77
-}
-
 # A server of its own on a socket of its own: no user session, no other sound, nothing of the machine's.
 # Exports PULSE_SERVER; skips (77) only when the sound server cannot start.
 iniciar_som()

@@ -7,37 +7,27 @@
 # The references are synthesised by the Linux build's vitrix_analise_fala: the same espeak-ng, sample for
 # sample. Skips (77) without Wine, the Linux tool or a sound server.
 # Usage: windows-fala.sh <vitrix.exe> <vitrix_demo.exe> <Linux vitrix_analise_fala> <artifacts folder>
-source "$(dirname "$0")/x11.sh"
+source "$(dirname "$0")/wine.sh"
 source "$(dirname "$0")/fala-comum.sh"
-command -v wine >/dev/null || pular "wine is not installed (tools/instalar-dependencias.sh --windows)"
-[[ -x "$3" ]] || pular "no Linux build of vitrix_analise_fala at $3 (cmake --build --preset testes)"
-e2e_iniciar windows-fala "$4"
-unset QT_QPA_PLATFORM
-export WINEPREFIX="$E2E_TEMP/wine"
+exigir_wine
+exigir_programa_linux "$3" vitrix_analise_fala
+wine_iniciar windows-fala "$4"
 encerrar()
 {
     local codigo=$?
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+    encerrar_prefixo
     encerrar_som
     set +e
     (exit "$codigo")
     e2e_encerrar
 }
 trap encerrar EXIT
-emulador="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-emulador.sh"
 
-janela_windows()
-{
-    [[ $1 == /* ]] && echo "Z:${1//\//\\}" || echo "$1"
-}
-
-# Usage: iniciar_estacao <name of its log>: the station under Wine, every module it loads in its log.
+# Usage: iniciar_estacao <name of its log> <vitrix.exe>: the station under Wine, every module it loads in
+# its log.
 iniciar_estacao()
 {
-    VITRIX_LOG="$E2E_TEMP/$1.log"
-    (cd "$E2E_TEMP" && exec env WINEDEBUG=-all,+loaddll "$emulador" "$(janela_windows "$2")") >"$VITRIX_LOG" 2>&1 &
-    VITRIX_PID=$!
+    iniciar_vitrix_wine "$1" "$(caminho_windows "$2")" WINEDEBUG=-all,+loaddll
     JANELA=$(esperar_janela "Vitrix de preço" 60)
     esperar_texto "$1-aguardando" 'Passeoproduto' 30
     focar "$JANELA"
@@ -45,11 +35,7 @@ iniciar_estacao()
 
 encerrar_estacao()
 {
-    focar "$JANELA"
-    xdotool key Escape
-    sleep 1
-    focar "$JANELA"
-    xdotool key Escape
+    sair_com_escape "$JANELA"
     esperar_fim 30 0
 }
 
@@ -62,13 +48,9 @@ modulos_de_som()
 
 iniciar_som
 passo "Wine prefix, demo store"
-mkdir -p "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1 || falhar "wineboot failed"
-"$emulador" "$2" "$(janela_windows "$E2E_TEMP/demo")" >"$E2E_TEMP/relatorio-crlf.txt" 2>"$E2E_TEMP/demo.err" ||
-    falhar "vitrix_demo.exe failed: $(cat "$E2E_TEMP/demo.err")"
-tr -d '\r' <"$E2E_TEMP/relatorio-crlf.txt" >"$E2E_TEMP/relatorio.txt"
-velmor="$WINEPREFIX/drive_c/ProgramData/VELMOR"
-mkdir -p "$velmor"
+preparar_prefixo
+criar_loja_demo_wine "$2"
+velmor=$VELMOR_WINE
 cp "$E2E_TEMP/demo/VELMOR/conexoes.ini" "$velmor/"
 preparar_roteiro "$E2E_TEMP/relatorio.txt" "$3"
 IFS=$'\t' read -r codigo _ <<<"${PRODUTOS[0]}"
@@ -77,10 +59,8 @@ passo "Voz=0 Bip=0: no speech module, no wave device"
 sed 's/^Espera=.*/Espera=600\r/' "$E2E_TEMP/demo/VELMOR/velmor.ini" >"$velmor/velmor.ini"
 printf 'Voz=0\r\nBip=0\r\n' >>"$velmor/velmor.ini"
 iniciar_estacao muda "$1"
-xdotool type --delay 2 "$codigo"
-xdotool key Return
-xdotool type --delay 2 555
-xdotool key Return
+digitar_codigo "$codigo" 2
+digitar_codigo 555 2
 sleep 2
 encerrar_estacao
 grep -q 'loaddll:.*Qt6Core' "$VITRIX_LOG" || falhar "Wine's loaddll channel listed no module: $(tail -n 5 "$VITRIX_LOG")"

@@ -5,31 +5,13 @@
 # store (its fatal box up) is ended at the readiness limit and started again. Each restart is a line on
 # stderr and an event on Wine's eventlog channel. The times go to <artifacts>/windows-quiosque-tempos.txt.
 # Usage: windows-quiosque.sh <vitrix-quiosque.exe> <vitrix.exe> <vitrix_demo.exe> <artifacts folder>
-source "$(dirname "$0")/x11.sh"
-command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instalar-dependencias.sh --windows)" >&2; exit 77; }
-e2e_iniciar windows-quiosque "$4"
-unset QT_QPA_PLATFORM
-export WINEPREFIX="$E2E_TEMP/wine"
+source "$(dirname "$0")/wine.sh"
+exigir_wine
 # The supervisor never ends by itself: whatever ends the test, the prefix's processes go with it.
-encerrar_prefixo()
-{
-    local codigo=$?
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    set +e
-    (exit "$codigo")
-    e2e_encerrar
-}
-trap encerrar_prefixo EXIT
-emulador="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-emulador.sh"
+wine_iniciar windows-quiosque "$4"
 TEMPOS="$E2E_ARTEFATOS/$E2E_NOME-tempos.txt"
 REINICIOS=0
 : >"$TEMPOS"
-
-janela_windows()
-{
-    [[ $1 == /* ]] && echo "Z:${1//\//\\}" || echo "$1"
-}
 
 # The station's own Wine process, not the supervisor's.
 estacao()
@@ -70,20 +52,15 @@ esperar_reinicio()
 }
 
 passo "Wine prefix, demo store"
-mkdir -p "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1 || falhar "wineboot failed"
-"$emulador" "$3" "$(janela_windows "$E2E_TEMP/demo")" >"$E2E_TEMP/relatorio.txt" 2>"$E2E_TEMP/demo.err" ||
-    falhar "vitrix_demo.exe failed: $(cat "$E2E_TEMP/demo.err")"
-velmor="$WINEPREFIX/drive_c/ProgramData/VELMOR"
-mkdir -p "$velmor"
+preparar_prefixo
+criar_loja_demo_wine "$3"
+velmor=$VELMOR_WINE
 cp "$E2E_TEMP/demo/VELMOR/velmor.ini" "$E2E_TEMP/demo/VELMOR/conexoes.ini" "$velmor/"
 definir_chave_ini "$velmor/velmor.ini" Espera 600
 
 passo "the supervisor starts the station"
-VITRIX_LOG="$E2E_TEMP/supervisor.log"
-(cd "$E2E_TEMP" && exec env VITRIX_QUIOSQUE_ESTACAO="$(janela_windows "$2")" VITRIX_QUIOSQUE_VIGIA=8 \
-    VITRIX_QUIOSQUE_PRONTA=15 WINEDEBUG=-all,+eventlog "$emulador" "$1") >"$VITRIX_LOG" 2>&1 &
-VITRIX_PID=$!
+iniciar_vitrix_wine supervisor "$1" VITRIX_QUIOSQUE_ESTACAO="$(caminho_windows "$2")" VITRIX_QUIOSQUE_VIGIA=8 \
+    VITRIX_QUIOSQUE_PRONTA=15 WINEDEBUG=-all,+eventlog
 inicio=$(date +%s%N)
 JANELA=$(esperar_janela "Vitrix de preço" 60)
 janela=$(date +%s%N)
@@ -92,9 +69,7 @@ printf '%-9s start to: its window %5d ms, its waiting screen read %5d ms\n' "fir
     $((($(date +%s%N) - inicio) / 1000000)) | tee -a "$TEMPOS"
 
 passo "Escape twice"
-focar "$JANELA"
-sleep 1
-focar "$JANELA"
+focar_janela_wine "$JANELA"
 xdotool key Escape
 sleep 1
 focar "$JANELA"

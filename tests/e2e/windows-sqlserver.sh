@@ -5,13 +5,10 @@
 # lookup shows its box, which also reaches the Application event log (Wine's eventlog channel), without the
 # password.
 # Usage: windows-sqlserver.sh <vitrix.exe> <Linux vitrix_servidor_tds> <artifacts folder>
-source "$(dirname "$0")/x11.sh"
-command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instalar-dependencias.sh --windows)" >&2; exit 77; }
-[[ -x "$2" ]] || { echo "SKIP: no Linux build of the stand-in at $2 (build the testes preset first)" >&2; exit 77; }
-e2e_iniciar windows-sqlserver "$3"
-unset QT_QPA_PLATFORM
-export WINEPREFIX="$E2E_TEMP/wine"
-emulador="$(cd "$(dirname "$0")/../.." && pwd)/tools/wine-emulador.sh"
+source "$(dirname "$0")/wine.sh"
+exigir_wine
+exigir_programa_linux "$2" vitrix_servidor_tds
+wine_iniciar windows-sqlserver "$3"
 
 senha='segredo-windows'
 iniciar_servidor_tds "$2" loja "$senha"
@@ -27,8 +24,7 @@ idas()
 }
 
 passo "Wine prefix"
-mkdir -p "$WINEPREFIX"
-wineboot -i >/dev/null 2>&1 || falhar "wineboot failed"
+preparar_prefixo
 velmor="$WINEPREFIX/drive_c/ProgramData/VELMOR"
 mkdir -p "$velmor"
 printf '%s\r\n' '[SQL Server]' 'Servidor=LOJA' '' '[Vitrix]' 'Espera=60' >"$velmor/velmor.ini"
@@ -36,35 +32,24 @@ printf '%s\r\n' '[SQL Server]' 'Servidor=LOJA' '' '[Vitrix]' 'Espera=60' >"$velm
 printf '%s\r\n' '[LOJA]' 'DriverID=MSSQL' 'ODBCDriver=FreeTDS' "Server=127.0.0.1,$porta" 'Database=loja' \
     'User_name=vitrix' "Password=$senha" >"$velmor/conexoes.ini"
 
-VITRIX_LOG="$E2E_TEMP/vitrix.log"
-(cd "$E2E_TEMP" && exec "$emulador" "$1") >"$VITRIX_LOG" 2>&1 &
-VITRIX_PID=$!
+iniciar_vitrix_wine vitrix "$1"
 janela=$(esperar_janela "Vitrix de preço" 60)
 esperar_texto aguardando 'Passeoproduto' 30
 idas >/dev/null
 
-# Wine hands the focus to the window a moment after the X server does; keys before that are lost.
-focar "$janela"
-sleep 1
-focar "$janela"
-xdotool type --delay 20 7891234567895
-xdotool key Return
+focar_janela_wine "$janela"
+digitar_codigo 7891234567895
 esperar_texto produto "ARROZ.*23[.,]90" 20
 primeira=$(idas)
 passo "the first scan cost $primeira round trips"
 for vez in 2 3; do
-    xdotool type --delay 20 7891234567895
-    xdotool key Return
+    digitar_codigo 7891234567895
     esperar_texto "produto-$vez" "Total.*$((vez * 2390 / 100))[.,]$(printf %02d $((vez * 2390 % 100)))" 20
     n=$(idas)
     [[ $n -eq 1 ]] || falhar "scan $vez of the same code cost $n round trips, expected 1"
 done
 
-focar "$janela"
-xdotool key Escape
-sleep 1
-focar "$janela"
-xdotool key Escape
+sair_com_escape "$janela"
 esperar_fim 30 0
 
 exec {entrada_servidor}>&-
@@ -78,21 +63,15 @@ rm -f "$E2E_TEMP/entrada-servidor"
 iniciar_servidor_tds "$2" loja "$senha"
 printf '%s\r\n' '[LOJA]' 'DriverID=MSSQL' 'ODBCDriver=FreeTDS' "Server=127.0.0.1,$porta" 'Database=loja' \
     'User_name=vitrix' "Password=$senha" >"$velmor/conexoes.ini"
-VITRIX_LOG="$E2E_TEMP/vitrix-eventos.log"
-(cd "$E2E_TEMP" && exec env WINEDEBUG=-all,+eventlog "$emulador" "$1") >"$VITRIX_LOG" 2>&1 &
-VITRIX_PID=$!
+iniciar_vitrix_wine vitrix-eventos "$1" WINEDEBUG=-all,+eventlog
 janela=$(esperar_janela "Vitrix de preço" 60)
 esperar_texto aguardando-eventos 'Passeoproduto' 30
-focar "$janela"
-sleep 1
-focar "$janela"
-xdotool type --delay 20 7891234567895
-xdotool key Return
+focar_janela_wine "$janela"
+digitar_codigo 7891234567895
 esperar_texto produto-eventos "ARROZ.*23[.,]90" 20
 kill -KILL "$servidor_pid"
 wait "$servidor_pid" 2>/dev/null || true
-xdotool type --delay 20 7891234567895
-xdotool key Return
+digitar_codigo 7891234567895
 limite=$((SECONDS + 60))
 until grep -q 'err:eventlog:ReportEventW' "$VITRIX_LOG"; do
     ((SECONDS < limite)) || falhar "no error event 60 s after a scan with the server gone: $(tail -n 5 "$VITRIX_LOG")"
@@ -103,7 +82,4 @@ passo "$(grep -m1 'err:eventlog:ReportEventW' "$VITRIX_LOG" | cut -c1-200)"
 ! grep -q "$senha" "$VITRIX_LOG" || falhar "the database password reached the event log"
 kill "$VITRIX_PID" 2>/dev/null || true
 VITRIX_PID=""
-# The prefix's server writes into it until it ends; the folder is removed after that.
-wineserver -k 2>/dev/null || true
-wineserver -w 2>/dev/null || true
 passo "passed"
