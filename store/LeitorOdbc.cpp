@@ -9,11 +9,14 @@ namespace {
 
 constexpr SQLLEN Pedaco = 65536;
 
+// SQL_NUMERIC_STRUCT's mantissa is 128 bits; GCC and Clang give a type that holds it whole.
+__extension__ typedef unsigned __int128 Mantissa;
+
 // The digits of a numeric value, with its sign and scale, as decimal text that reads the same in any
 // locale ("-123450e-4").
 QString TextoNumerico(const SQL_NUMERIC_STRUCT& numero)
 {
-    unsigned __int128 magnitude = 0;
+    Mantissa magnitude = 0;
     for (int i = SQL_MAX_NUMERIC_LEN - 1; i >= 0; --i)
         magnitude = (magnitude << 8) | numero.val[i];
     QString digitos;

@@ -10,13 +10,8 @@ raiz=$(cd "$(dirname "$0")/.." && pwd)
 fonte=${VITRIX_PASTA_COMPARTILHADA:-$raiz/../shared}/espeak-ng-windows/espeak-ng-1.51-fonte-sem-dictsource.tar.xz
 [[ -f "$fonte" ]] || { echo "No espeak-ng source in $fonte" >&2; exit 1; }
 
-faltando=()
-for pacote in autoconf automake libtool make g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix; do
-    dpkg-query -W -f='${Status}' "$pacote" 2>/dev/null | grep -q "install ok installed" || faltando+=("$pacote")
-done
-if ((${#faltando[@]} > 0)); then
-    env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltando[@]}"
-fi
+bash "$raiz/tools/instalar-dependencias.sh" --pacotes autoconf automake libtool make g++-mingw-w64-x86-64-posix \
+    gcc-mingw-w64-x86-64-posix
 
 trabalho=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-espeak.XXXXXX")
 trap 'rm -rf "$trabalho"' EXIT

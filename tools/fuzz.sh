@@ -11,11 +11,13 @@ if ! command -v clang++ >/dev/null; then
     exit 0
 fi
 construcao="$raiz/build-fuzz"
-alvos=(fuzz_ini_leitura fuzz_ini_escrita fuzz_decimal fuzz_teclado fuzz_codigo)
-(cd "$raiz" && cmake --preset fuzz >/dev/null)
-cmake --build "$construcao" -j"$(nproc)" --target "${alvos[@]}"
+cd "$raiz"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$(nproc)"
 mkdir -p "$construcao/achados"
-for alvo in "${alvos[@]}"; do
+# One target per folder of seeds.
+for sementes in "$raiz"/tests/fuzz/*/; do
+    alvo=fuzz_$(basename "$sementes")
     corpus="$construcao/corpus/$alvo"
     mkdir -p "$corpus"
     echo "== $alvo, $segundos s"

@@ -62,9 +62,7 @@ instalar_ferramentas()
     done
     [[ ${#faltam[@]} -gt 0 ]] || return 0
     passo "installing ${faltam[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get install -y -q --no-install-recommends "${faltam[@]}" >/dev/null ||
-        { apt-get update -q >/dev/null && apt-get install -y -q --no-install-recommends "${faltam[@]}" >/dev/null; }
+    bash "$raiz_projeto/tools/instalar-dependencias.sh" --pacotes "${faltam[@]}" >/dev/null
 }
 
 pacote=${1:-}

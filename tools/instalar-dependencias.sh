@@ -40,6 +40,11 @@ elif [[ "${1:-}" == "--testes" ]]; then
         prometheus-node-exporter curl prometheus qemu-system-x86 qemu-utils ovmf mtools dosfstools fdisk jq
         tesseract-ocr-por grub-common)
 fi
+# --pacotes name...: only the packages named, for the scripts that need a few tools of their own (the Qt and
+# espeak-ng builds for Windows, the disk image, CI's compiler cache).
+if [[ "${1:-}" == "--pacotes" ]]; then
+    pacotes=("${@:2}")
+fi
 
 como_root=()
 if [[ $(id -u) -ne 0 ]]; then

@@ -18,8 +18,7 @@ bash "$raiz/tools/instalar-dependencias.sh" "${dependencias[@]}"
 cd "$raiz"
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j"$(nproc)"
-cd "$raiz/build-$preset"
-cpack -G DEB
+cpack --preset "$preset"
 pacote=$(ls -t "$raiz/build-$preset"/vitrix_*_"$arquitetura".deb | head -n1)
 if command -v lintian >/dev/null; then
     lintian --fail-on error "$pacote"

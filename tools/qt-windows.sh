@@ -22,12 +22,8 @@ habilitar_fontes() {
 
 instalar_ferramentas() {
     bash "$raiz/tools/instalar-dependencias.sh" --windows
-    local faltando=()
-    for pacote in dpkg-dev tcl; do
-        dpkg-query -W -f='${Status}' "$pacote" 2>/dev/null | grep -q "install ok installed" || faltando+=("$pacote")
-    done
-    [[ ${#faltando[@]} -eq 0 ]] ||
-        como_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${faltando[@]}"
+    # dpkg-source unpacks the sources; SQLite's amalgamation is generated with tcl.
+    bash "$raiz/tools/instalar-dependencias.sh" --pacotes dpkg-dev tcl
 }
 
 baixar_fontes() {

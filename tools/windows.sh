@@ -45,8 +45,7 @@ fi
 bash "$raiz/tools/instalar-dependencias.sh" --windows
 cd "$raiz"
 cmake --preset windows -DVITRIX_PASTA_COMPARTILHADA="$compartilhada"
-cmake --build build-windows -j"$(nproc)"
-cmake --build build-windows --target instalador
+cmake --build --preset windows -j"$(nproc)"
 
 $testes || exit 0
 
@@ -57,5 +56,4 @@ pasta_x=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-windows-x.XXXXXX")
 XVFB_PID=""
 trap 'if [[ -n "$XVFB_PID" ]]; then kill "$XVFB_PID" 2>/dev/null || true; fi; rm -rf "$pasta_x"' EXIT
 iniciar_xvfb 800x800 "$pasta_x"
-cd build-windows
-DISPLAY=$XVFB_TELA ctest --output-on-failure --timeout 300 "$@"
+DISPLAY=$XVFB_TELA ctest --preset windows "$@"
