@@ -5,6 +5,7 @@
 #include "app/ReceptorTeclas.h"
 #include "app/RotuloEncaixado.h"
 #include "app/Temporizador.h"
+#include "app/VigiaServico.h"
 #include "comum/Dialogos.h"
 #include "comum/Erro.h"
 #include "config/Configuracao.h"
@@ -367,6 +368,8 @@ void TfrmInicial::ProdutoEncontrado(const QString& produto, qint64 preco)
         GridPrecos->show();
         LabelTotal->show();
     }
+    if (Linhas().Quantidade() == 0)
+        AvisarTela(EstadoTela::Lista);
     AdicionarLinha(produto, preco);
     TimerPasse->Ligar();
 }
@@ -421,6 +424,8 @@ void TfrmInicial::MostraErro(const QString& LMsg)
     DefinirCorRotulo(0xFFFF0000);
     GridPrecos->DefinirOpacidade(0.1f);
     LabelPasseProduto->DefinirTexto(LMsg);
+    if (Linhas().Quantidade() == 0)
+        AvisarTela(EstadoTela::Mensagem);
     // The message is painted before returning; a scan already waiting may run inside this call.
     QApplication::processEvents();
     TimerMensagem->Ligar();
@@ -462,6 +467,7 @@ void TfrmInicial::Iniciar()
     m_Modelo->Limpar();
     GridPrecos->hide();
     LabelPasseProduto->show();
+    AvisarTela(EstadoTela::Espera);
 }
 
 // The logo never shows larger than the screen, so it is never decoded larger.

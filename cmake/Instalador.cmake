@@ -20,7 +20,9 @@ foreach(dll libgcc_s_seh-1.dll libstdc++-6.dll libwinpthread-1.dll)
 endforeach()
 
 set(VITRIX_INSTALADOR ${CMAKE_BINARY_DIR}/vitrix-${PROJECT_VERSION}-setup.exe)
-set(arquivos ${CMAKE_BINARY_DIR}/instalador/arquivos)
+# The upgrade test packs these files again as an older version.
+set(VITRIX_ARQUIVOS_INSTALADOR ${CMAKE_BINARY_DIR}/instalador/arquivos)
+set(arquivos ${VITRIX_ARQUIVOS_INSTALADOR})
 set(VITRIX_PLUGINS platforms/qwindows.dll sqldrivers/qsqlite.dll sqldrivers/qsqlodbc.dll
     styles/qwindowsvistastyle.dll imageformats/qgif.dll imageformats/qico.dll)
 set(copias)

@@ -21,19 +21,36 @@ endfunction()
 vitrix_gzip(${VITRIX_PACOTE}/changelog ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz)
 configure_file(${VITRIX_PACOTE}/vitrix.1.in ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1 @ONLY)
 vitrix_gzip(${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1 ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz)
+configure_file(${VITRIX_PACOTE}/vitrix-tela.8.in ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix-tela.8 @ONLY)
+vitrix_gzip(${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix-tela.8 ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix-tela.8.gz)
 file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/pacote)
 add_custom_target(vitrix_papeis ALL
-    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz)
+    DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz
+    ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix-tela.8.gz)
 
 install(PROGRAMS ${VITRIX_PACOTE}/vitrix-quiosque DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vitrix)
 install(FILES ${VITRIX_PACOTE}/quiosque.sway DESTINATION ${CMAKE_INSTALL_DATADIR}/vitrix)
+# The screen off in the store's closed hours; the hours' check that the kiosk's scripts share.
+install(PROGRAMS ${VITRIX_PACOTE}/vitrix-repouso DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vitrix)
+install(FILES ${VITRIX_PACOTE}/horario.sh DESTINATION ${CMAKE_INSTALL_DATADIR}/vitrix)
+# The kiosk's screen as a PNG, for IT over SSH (root).
+install(PROGRAMS ${VITRIX_PACOTE}/vitrix-tela DESTINATION ${CMAKE_INSTALL_SBINDIR})
 install(FILES ${VITRIX_PACOTE}/vitrix-quiosque.service DESTINATION lib/systemd/system)
+# The station's updates from its ring: the updater, its hourly timer, its commented settings, and the line
+# that keeps unattended-upgrades off the station's own package.
+install(PROGRAMS ${VITRIX_PACOTE}/vitrix-atualizar DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vitrix)
+install(FILES ${VITRIX_PACOTE}/vitrix-atualizacao.service ${VITRIX_PACOTE}/vitrix-atualizacao.timer
+    DESTINATION lib/systemd/system)
+install(FILES ${VITRIX_PACOTE}/atualizacao.conf DESTINATION /etc/vitrix)
+install(FILES ${VITRIX_PACOTE}/51vitrix DESTINATION /etc/apt/apt.conf.d)
 # The machine's own settings of the session (screen, keyboard), with a commented example.
 install(FILES ${VITRIX_PACOTE}/quiosque.d/exemplo.conf DESTINATION /etc/vitrix/quiosque.d)
 install(FILES ${VITRIX_PACOTE}/copyright ${VITRIX_PACOTE}/velmor.ini README.md docs/CONFIGURACAO.md
-    docs/QUIOSQUE.md docs/MONITORAMENTO.md docs/alertas-vitrix.yml ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz
+    docs/QUIOSQUE.md docs/MONITORAMENTO.md docs/alertas-vitrix.yml docs/ATUALIZACAO.md
+    ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz
     DESTINATION ${VITRIX_DOC})
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix-tela.8.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man8)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vitrix)
@@ -68,9 +85,11 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "adduser, libqt6sql6-odbc, libqt6sql6-sqlite, tdsodbc, \
 unixodbc, qt6-image-formats-plugins, qt6-wayland, fonts-dejavu-core, sway")
 # Speech (Voz=1): the synthesiser, its voices and a sound server for the kiosk user; the keyboard layout
-# that the session reads from /etc/default/keyboard.
+# that the session reads from /etc/default/keyboard; the screen off in closed hours (swayidle) and taken over
+# SSH (grim, vitrix-tela); a copy of the installed version made again for a rollback when neither apt's
+# cache nor the repository has one (dpkg-repack).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libespeak-ng1, espeak-ng-data, pipewire-pulse | pulseaudio, \
-keyboard-configuration")
+keyboard-configuration, swayidle, grim, dpkg-repack")
 # The X11 session for machines where Wayland does not run; the exporter that reads the health file and the
 # kiosk unit's state for a chain's monitoring (docs/MONITORAMENTO.md).
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xinit, xserver-xorg, prometheus-node-exporter")

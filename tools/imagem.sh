@@ -13,8 +13,8 @@
 # Nothing is mounted: mkfs.ext4 -d, mkfs.vfat and mtools, sfdisk, dd at the partitions' offsets.
 #
 # Cached in /var/cache/vitrix-imagem (VITRIX_CACHE_IMAGEM): the bare system with the kernel, and on it a
-# layer with the package's Depends and Recommends installed, named after them; a later build only installs
-# the package into a copy of that layer.
+# layer with the package's Depends and Recommends (and the kiosk's tools) installed, named after that list
+# of packages; a later build only installs the package into a copy of that layer.
 # Usage (as root): tools/imagem.sh [package .deb]   (default: the newest build-pacote/vitrix_*_amd64.deb,
 #                  built with tools/pacote.sh when there is none)
 set -euo pipefail
@@ -33,6 +33,10 @@ inicio=$SECONDS
 pacotes_base=(linux-image-amd64 initramfs-tools busybox firmware-linux-free udev kmod locales console-setup
     keyboard-configuration systemd-resolved systemd-timesyncd e2fsprogs iproute2 procps less nano
     ca-certificates)
+# What the kiosk session's own scripts call, named here too so that the image has them whatever the
+# package recommends: the screen off in the closed hours (swayidle, vitrix-repouso) and its screenshot over
+# SSH (grim, vitrix-tela).
+pacotes_quiosque=(swayidle grim)
 # Bump when the way the base is made changes: the cached base is then made anew.
 receita_base="2 $suite minbase ${pacotes_base[*]}"
 
@@ -89,8 +93,10 @@ rodar_dentro()
     # Not booted: one command in the tree, with its own /proc and /dev, and this machine's name servers
     # (the tree's own resolv.conf points at systemd-resolved, which does not run there; it is put back
     # below). The archive here may be a dated snapshot, hence no check of the Release files' age; that
-    # stays out of the image.
-    systemd-nspawn -q -D "$arvore" --register=no --keep-unit --resolv-conf=replace-host -E DEBIAN_FRONTEND=noninteractive \
+    # stays out of the image. --timezone=off: by default nspawn links the tree's /etc/localtime to this
+    # machine's zone.
+    systemd-nspawn -q -D "$arvore" --register=no --keep-unit --resolv-conf=replace-host --timezone=off \
+        -E DEBIAN_FRONTEND=noninteractive \
         -E APT_OPCOES="-o Acquire::Check-Valid-Until=false -q" "$@"
 }
 
@@ -118,8 +124,7 @@ criar_base()
     printf '127.0.0.1\tlocalhost\n127.0.1.1\tvitrix\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$novo/etc/hosts"
     echo 'pt_BR.UTF-8 UTF-8' >"$novo/etc/locale.gen"
     echo 'LANG=pt_BR.UTF-8' >"$novo/etc/default/locale"
-    ln -sf /usr/share/zoneinfo/America/Sao_Paulo "$novo/etc/localtime"
-    echo America/Sao_Paulo >"$novo/etc/timezone"
+    escrever_fuso "$novo"
     escrever_teclado "$novo"
     # No module list from this build machine: the initramfs holds every storage driver, for any PC.
     mkdir -p "$novo/etc/initramfs-tools/conf.d"
@@ -130,6 +135,14 @@ criar_base()
         apt-get clean && rm -f /var/tmp/teclado.debconf' >"$cache/base.log" 2>&1 ||
         { tail -n 30 "$cache/base.log" >&2; return 1; }
     mv "$novo" "$destino"
+}
+
+# The store's time zone: the closed hours (FECHADO) are in local time. The link is what the system and
+# tzdata's own upgrades read; /etc/timezone for the tools that still look there.
+escrever_fuso()
+{
+    ln -sfn /usr/share/zoneinfo/America/Sao_Paulo "$1/etc/localtime"
+    echo America/Sao_Paulo >"$1/etc/timezone"
 }
 
 # Brazilian ABNT2, for the session (sway reads this file) and the text console; debconf is told too, so
@@ -200,7 +213,7 @@ if [[ ! -d "$base" ]]; then
     criar_base "$base"
 fi
 
-pacotes=$(dependencias | tr '\n' ' ')
+pacotes=$( (dependencias; printf '%s\n' "${pacotes_quiosque[@]}") | sort -u | tr '\n' ' ')
 camada="$cache/camada-$(sha1sum <<<"$receita_base com recomendações: $pacotes" | cut -c1-12)"
 if [[ ! -d "$camada" ]]; then
     # Older layers go: their dependencies are not this package's any more.
@@ -239,6 +252,8 @@ install -D -m 0644 "$fontes/80-vitrix-cabo.network" "$arvore/etc/systemd/network
 install -D -m 0644 "$fontes/50-raiz.conf" "$arvore/etc/repart.d/50-raiz.conf"
 install -D -m 0644 "$fontes/80-vitrix.preset" "$arvore/etc/systemd/system-preset/80-vitrix.preset"
 escrever_teclado "$arvore"
+# Again on this tree: a base cached before nspawn was kept off the time zone has this machine's.
+escrever_fuso "$arvore"
 # The first boot wizard would wait at the console for a locale, a time zone and a root password: the
 # image has the first two and leaves the third to the technician.
 ln -sf /dev/null "$arvore/etc/systemd/system/systemd-firstboot.service"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the station needs, only those missing.
-# Usage: tools/instalar-dependencias.sh [--testes | --windows | --arm64]
+# Usage: tools/instalar-dependencias.sh [--testes | --windows | --arm64 | --repositorio]
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
 # installed-package test drives, PulseAudio for the speech test, clang with libFuzzer for the fuzz
 # targets, debootstrap and systemd-nspawn for the kiosk's test under a real systemd, and Prometheus's node
 # exporter, curl and promtool (package prometheus) for the health file's tests, sqlite3 for the screens'
-# test's store, and QEMU, OVMF and mtools for the disk image booted as a PC; --windows: only what the
-# Windows cross-build and its tests under Wine need; --arm64: only what the arm64 cross-build, its package and
-# its tests under qemu need, the arm64 libraries through multiarch)
+# test's store, QEMU, OVMF and mtools for the disk image booted as a PC, and reprepro, gpg and Python's HTTP
+# server for the apt repository's test; --windows: only what the Windows cross-build and its tests under Wine
+# need; --arm64: only what the arm64 cross-build, its package and its tests under qemu need, the arm64
+# libraries through multiarch; --repositorio: only what the chain's apt repository tool needs, reprepro and gpg)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
@@ -33,12 +34,14 @@ if [[ "${1:-}" == "--windows" ]]; then
     pacotes=("${windows[@]}")
 elif [[ "${1:-}" == "--arm64" ]]; then
     pacotes=("${arm64[@]}")
+elif [[ "${1:-}" == "--repositorio" ]]; then
+    pacotes=(reprepro gnupg)
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         sway wtype grim qt6-wayland libwayland-dev libxcb1-dev lintian clang libclang-rt-14-dev locales
         x11-xserver-utils pulseaudio pulseaudio-utils debootstrap systemd-container procps sqlite3
         prometheus-node-exporter curl prometheus qemu-system-x86 qemu-utils ovmf mtools dosfstools fdisk jq
-        tesseract-ocr-por grub-common)
+        tesseract-ocr-por grub-common reprepro gnupg python3)
 fi
 # --pacotes name...: only the packages named, for the scripts that need a few tools of their own (the Qt and
 # espeak-ng builds for Windows, the disk image, CI's compiler cache).

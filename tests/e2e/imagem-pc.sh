@@ -5,9 +5,12 @@
 # the idle clear; a held digit reaching the station once; the scan's beep on the sound card; Escape twice
 # ending the station and the session bringing it back; a power cut while it runs and one right after
 # Ctrl+K wrote a logo path, each booting back to the waiting screen with velmor.ini whole; a clean
-# power-off leaving the root file system clean; a portrait screen set on the VITRIX partition. The times go
-# to <artifacts>/imagem-pc-tempos.txt. The image is made first, as a technician makes it: the build
-# folder's package (cpack), then tools/imagem.sh. Root only; skips (77) without the tools.
+# power-off leaving the root file system clean; a portrait screen set on the VITRIX partition; then, that
+# partition given the machine's settings (closed hours around now, a short idle time) and the repository's
+# key, a reboot: the screen really off after the idle time, and on again at a scan typed while it is off,
+# read whole; both files copied as they should be. The times go to <artifacts>/imagem-pc-tempos.txt. The
+# image is made first, as a technician makes it: the build folder's package (cpack), then tools/imagem.sh.
+# Root only; skips (77) without the tools.
 # Usage: imagem-pc.sh <build folder> <vitrix_demo> <vitrix_qmp> <artifacts folder>
 source "$(dirname "$0")/pc.sh"
 
@@ -79,6 +82,17 @@ ocr_ampliada()
 {
     convert "$1" -colorspace Gray -resize 250% "${1%.png}-ampliada.png"
     ocr "${1%.png}-ampliada.png"
+}
+
+# Usage: tela_apagada <image> <what should have turned it off>: a frame all but black. QEMU shows an output
+# the guest turned off as a black frame of the same size with one line, "Display output is not active.".
+tela_apagada()
+{
+    local acesos
+    acesos=$(convert "$1" -colorspace Gray -threshold 25% -format '%[fx:mean]' info:)
+    awk -v a="$acesos" 'BEGIN { exit !(a < 0.01) }' ||
+        { echo "the screen is not off with $2: $acesos of its pixels are lit ($1)" >&2; return 1; }
+    APAGADA_ACESOS=$acesos
 }
 
 # OCR of a screen turned on its side: both ways, the test need not know which way the compositor turns it.
@@ -183,7 +197,8 @@ registrar_tempo "Escape twice to the waiting screen again" "$(($(agora_ms) - ini
 
 passo "a power cut while the station runs"
 pc_cortar_energia
-pc_ler_da_raiz "$INI_NO_PC" "$E2E_TEMP/ini-corte1" /etc/default/keyboard "$E2E_TEMP/teclado"
+pc_ler_da_raiz "$INI_NO_PC" "$E2E_TEMP/ini-corte1" /etc/default/keyboard "$E2E_TEMP/teclado" \
+    /etc/timezone "$E2E_TEMP/fuso"
 # The file dialog gets a path typed: its slash sits where the machine's layout puts it.
 # Read, not sourced: the image's files do not run on this machine.
 layout=$(sed -n 's/^XKBLAYOUT="\{0,1\}\([^",]*\).*/\1/p' "$E2E_TEMP/teclado")
@@ -253,6 +268,51 @@ precos=$(tr -d ' \n\t' <<<"$TEXTO_LIDO" | grep -oE 'R\$24[.,]90' | wc -l)
 texto_contem "$TEXTO_LIDO" 'ArrozBrancoTipo15kg' ||
     falhar "in portrait the product's description is not whole ($TELA_LIDA): $(tr '\n' ' ' <<<"$TEXTO_LIDO")"
 pc_cortar_energia
+
+passo "closed hours now and REPOUSO=20 on the VITRIX partition, with the repository's key: a reboot"
+# The PC's clock is this machine's (QEMU's RTC, in UTC); the closed hours are in the image's time zone.
+fuso=$(tr -d '[:space:]' <"$E2E_TEMP/fuso")
+[[ -n "$fuso" && -r "/usr/share/zoneinfo/$fuso" ]] ||
+    falhar "the image's time zone \"$fuso\" (/etc/timezone) is not known here"
+registrar_tempo "time zone of the image (/etc/timezone)" "$fuso"
+# From 10 minutes ago to 40 minutes on, on the PC's clock (across midnight when it comes to that).
+fechado="$(TZ=$fuso date -d '-10 min' +%H:%M)-$(TZ=$fuso date -d '+40 min' +%H:%M)"
+# As a technician writes it on Windows; the key a binary file, whose CR LF bytes must stay.
+printf '# Loja 12\r\nFECHADO="%s"\r\nREPOUSO=20\r\n' "$fechado" >"$E2E_TEMP/atualizacao.conf"
+{ printf '\x99\x01\x0d\x0a\x04'; head -c 1200 /dev/urandom; printf '\r\n'; } >"$E2E_TEMP/chave-repositorio.gpg"
+pc_gravar_fat "$E2E_TEMP/atualizacao.conf" "$E2E_TEMP/chave-repositorio.gpg" /
+inicio=$(agora_ms)
+pc_ligar fechado
+esperar_texto fechado 'Passeoproduto' 240 ocr_girada
+registrar_tempo "power-on to the waiting screen (closed hours $fechado)" "$(($(agora_ms) - inicio)) ms"
+# A key that types nothing: the idle time counts from it.
+pc_tecla shift 30
+inicio=$(agora_ms)
+esperar_tela apagada 120 tela_apagada "closed hours $fechado in $fuso and REPOUSO=20"
+registrar_tempo "last key to the screen off (REPOUSO=20)" "$(($(agora_ms) - inicio)) ms"
+registrar_tempo "screendump of the output turned off (size, lit pixels)" \
+    "$(identify -format '%wx%h' "$TELA_LIDA"), $APAGADA_ACESOS"
+registrar_tempo "  and what OCR reads on it" "\"$(ocr "$TELA_LIDA" | tr -s '\n ' ' ' | sed 's/ $//')\""
+
+passo "a scan typed while the screen is off: the screen on, the code read whole"
+inicio=$(agora_ms)
+pc_digitar '7897010000013\n' 2 2
+esperar_texto acordada 'Total:R.24[.,]90' 60 ocr_girada
+registrar_tempo "scan at scanner speed (screen off) to its price on the screen" "$(($(agora_ms) - inicio)) ms"
+# A first digit lost would leave 897010000013, a code of no product: no price at all.
+# shellcheck disable=SC2016 # a literal dollar sign
+precos=$(tr -d ' \n\t' <<<"$TEXTO_LIDO" | grep -oE 'R\$24[.,]90' | wc -l)
+((precos >= 2)) ||
+    falhar "after the scan that woke the screen the row's price R\$ 24,90 is not there ($TELA_LIDA): $(tr '\n' ' ' <<<"$TEXTO_LIDO")"
+texto_contem "$TEXTO_LIDO" 'ArrozBrancoTipo15kg' ||
+    falhar "after the scan that woke the screen the product is not there ($TELA_LIDA): $(tr '\n' ' ' <<<"$TEXTO_LIDO")"
+pc_cortar_energia
+pc_ler_da_raiz /etc/vitrix/atualizacao.conf "$E2E_TEMP/conf-no-pc" \
+    /etc/vitrix/chave-repositorio.gpg "$E2E_TEMP/chave-no-pc"
+cmp -s <(tr -d '\r' <"$E2E_TEMP/atualizacao.conf") "$E2E_TEMP/conf-no-pc" ||
+    falhar "/etc/vitrix/atualizacao.conf is not the partition's file less its CRs: $(od -c "$E2E_TEMP/conf-no-pc" | head -n 5)"
+cmp -s "$E2E_TEMP/chave-repositorio.gpg" "$E2E_TEMP/chave-no-pc" ||
+    falhar "/etc/vitrix/chave-repositorio.gpg is not the partition's byte for byte: $(stat -c %s "$E2E_TEMP/chave-no-pc") bytes"
 
 echo "--- times ---"
 cat "$TEMPOS"

@@ -8,190 +8,29 @@
 # that leaves nothing, the session up at boot, and purge. The times go
 # to <artifacts>/quiosque-systemd-tempos.txt. Root only; skips (77) without the tools.
 # Usage: quiosque-systemd.sh <build folder> <vitrix_demo> <artifacts folder>
-source "$(dirname "$0")/comum.sh"
+source "$(dirname "$0")/conteiner.sh"
 
-[[ $(id -u) -eq 0 ]] || { echo "SKIP: booting a container needs root" >&2; exit 77; }
-exigir_ferramentas debootstrap systemd-nspawn nsenter cpack dpkg-deb tesseract convert flock
-[[ -c /dev/tty0 && -c /dev/tty1 ]] || { echo "SKIP: no /dev/tty0 and /dev/tty1 to lend the container" >&2; exit 77; }
-e2e_preparar quiosque-systemd "$3"
-
-RAIZ="$E2E_TEMP/raiz"
-TROCA="$E2E_TEMP/troca"
-NSPAWN_PID=""
-LIDER=""
-UNIDADE=vitrix-quiosque.service
-TEMPOS="$E2E_ARTEFATOS/$E2E_NOME-tempos.txt"
-BOOT=0
-mkdir -p "$TROCA"
-chmod 0777 "$TROCA"
-
-dentro()
-{
-    nsenter -t "$LIDER" -a "$@"
-}
-
-# Usage: como_vitrix <command>...: in the container, as the kiosk user, in its login session's runtime folder.
-como_vitrix()
-{
-    dentro runuser -u vitrix -- env XDG_RUNTIME_DIR="/run/user/$UID_VITRIX" WAYLAND_DISPLAY=wayland-1 "$@"
-}
-
-propriedade()
-{
-    dentro systemctl show -P "$1" "$UNIDADE"
-}
-
-registrar_tempo()
-{
-    printf '%-58s %s\n' "$1" "$2" | tee -a "$TEMPOS"
-}
-
-iniciar_conteiner()
-{
-    BOOT=$((BOOT + 1))
-    setsid systemd-nspawn -b -D "$RAIZ" -M kiosk --register=no --keep-unit --console=passive \
-        --bind=/dev/tty0 --bind=/dev/tty1 --bind="$TROCA:/troca" >"$E2E_TEMP/nspawn-$BOOT.log" 2>&1 &
-    NSPAWN_PID=$!
-    LIDER=""
-    local limite=$((SECONDS + 30)) filho
-    until [[ -n "$LIDER" ]]; do
-        kill -0 "$NSPAWN_PID" 2>/dev/null || falhar "systemd-nspawn ended: $(tail -n 20 "$E2E_TEMP/nspawn-$BOOT.log")"
-        ((SECONDS < limite)) || falhar "no systemd in the container within 30 s"
-        for filho in $(cat /proc/"$NSPAWN_PID"/task/*/children 2>/dev/null); do
-            [[ "$(cat /proc/"$filho"/comm 2>/dev/null)" == systemd ]] && LIDER=$filho
-        done
-        sleep 0.1
-    done
-    # Until systemd has its bus, systemctl cannot even ask.
-    local estado
-    limite=$((SECONDS + 60))
-    while estado=$(nsenter -t "$LIDER" -a systemctl is-system-running 2>&1) && [[ "$estado" == *'Failed to connect'* ]] ||
-        [[ "$estado" == *'Failed to connect'* ]]; do
-        ((SECONDS < limite)) || falhar "systemd in the container has no bus within 60 s: $(tail -n 20 "$E2E_TEMP/nspawn-$BOOT.log")"
-        sleep 0.2
-    done
-    estado=$(timeout 90 nsenter -t "$LIDER" -a systemctl is-system-running --wait 2>&1) || true
-    [[ "$estado" == running || "$estado" == degraded ]] ||
-        falhar "the container did not boot: $estado; $(dentro systemctl --failed --no-pager 2>&1 | head -n 20)"
-}
-
-desligar_conteiner()
-{
-    [[ -n "$NSPAWN_PID" ]] || return 0
-    if kill -0 "$NSPAWN_PID" 2>/dev/null; then
-        nsenter -t "$LIDER" -a systemctl poweroff >/dev/null 2>&1 || true
-        local limite=$((SECONDS + 60))
-        while kill -0 "$NSPAWN_PID" 2>/dev/null && ((SECONDS < limite)); do sleep 0.2; done
-        kill -KILL "$NSPAWN_PID" 2>/dev/null || true
-    fi
-    wait "$NSPAWN_PID" 2>/dev/null || true
-    NSPAWN_PID=""
-}
-
-encerrar()
-{
-    local codigo=$?
-    trap - EXIT
-    if [[ -n "$NSPAWN_PID" ]] && kill -0 "$NSPAWN_PID" 2>/dev/null; then
-        if [[ $codigo -ne 0 ]]; then
-            guardar_tela_da_falha
-            dentro journalctl -b --no-pager -u "$UNIDADE" -u 'session-*.scope' -u 'user@*.service' \
-                >"$E2E_ARTEFATOS/$E2E_NOME-diario.txt" 2>&1 || true
-            echo "--- the unit's journal (last lines; all in $E2E_ARTEFATOS/$E2E_NOME-diario.txt) ---" >&2
-            tail -n 40 "$E2E_ARTEFATOS/$E2E_NOME-diario.txt" >&2
-        fi
-        desligar_conteiner
-    fi
-    [[ -n "$E2E_TEMP" ]] && rm -rf "$E2E_TEMP"
-    exit "$codigo"
-}
-trap encerrar EXIT
-trap 'exit 130' INT TERM
-
-capturar()
-{
-    local arquivo="$E2E_ARTEFATOS/$E2E_NOME-$1.png"
-    como_vitrix grim /troca/tela.png >/dev/null 2>&1 || falhar "screenshot failed"
-    cp "$TROCA/tela.png" "$arquivo"
-    echo "$arquivo"
-}
-
-# Each wtype brings its own keymap, and the first key after a new keymap is lost: a Shift goes first.
-digitar()
-{
-    como_vitrix wtype -k Shift_L -s 60 "$@" || falhar "wtype $* failed"
-}
-
-# The station's process in the container: its id as this machine sees it, empty when none runs.
-estacao()
-{
-    local pid
-    for pid in $(pgrep -x vitrix); do
-        # Only the container's: it shares the container PID 1's pid namespace.
-        [[ "$(readlink /proc/"$pid"/ns/pid)" == "$(readlink /proc/"$LIDER"/ns/pid)" ]] && { echo "$pid"; return; }
-    done
-}
-
-# Usage: esperar_nova_estacao <pid of the old one> <seconds>: prints the new station's pid once its
-# waiting screen is up.
-esperar_nova_estacao()
-{
-    local limite=$((SECONDS + $2)) nova=""
-    until nova=$(estacao) && [[ -n "$nova" && "$nova" != "$1" ]]; do
-        ((SECONDS < limite)) || falhar "no new station within $2 s"
-        sleep 0.1
-    done
-    echo "$nova"
-}
+conteiner_preparar quiosque-systemd "$3"
 
 passo "building the package"
-(cd "$1" && cpack -G DEB -B "$E2E_TEMP/pacote") >"$E2E_TEMP/cpack.log" 2>&1 || falhar "cpack failed: $(tail -n 20 "$E2E_TEMP/cpack.log")"
-deb=$(ls "$E2E_TEMP"/pacote/vitrix_*_amd64.deb | head -n1)
-cp "$deb" "$TROCA/vitrix.deb"
+conteiner_pacote "$1"
 
 passo "a Debian 12 root (kept between runs in /var/cache/vitrix-testes)"
 inicio=$SECONDS
-bash "$(dirname "$0")/raiz-systemd.sh" "$deb" "$RAIZ" || falhar "no Debian root could be made"
-: >"$TEMPOS"
+conteiner_raiz
 registrar_tempo "Debian 12 root ready (cache or debootstrap)" "$((SECONDS - inicio)) s"
 
 passo "booting it, installing the package"
 inicio=$SECONDS
 iniciar_conteiner
 registrar_tempo "boot to running" "$((SECONDS - inicio)) s"
-# With its recommendations, as docs/QUIOSQUE.md installs it: speech, PipeWire and its session manager.
-dentro env DEBIAN_FRONTEND=noninteractive apt-get install -y -q /troca/vitrix.deb \
-    >"$E2E_TEMP/apt.log" 2>&1 || falhar "apt-get install failed: $(tail -n 30 "$E2E_TEMP/apt.log")"
+conteiner_instalar
 [[ "$(dentro stat -c '%U %a' /var/lib/vitrix)" == "vitrix 750" ]] ||
     falhar "a first installation should make /var/lib/vitrix the kiosk user's, 0750: $(dentro ls -ld /var/lib/vitrix)"
-UID_VITRIX=$(dentro id -u vitrix)
-
-# The demo store, its database where the kiosk user reads it, the configuration as docs/QUIOSQUE.md installs it.
-criar_loja_demo "$2" "$E2E_TEMP/demo"
-definir_chave_ini "$E2E_TEMP/demo/VELMOR/velmor.ini" Espera 600
-printf 'Voz=1\r\nPastaMetricas=/var/lib/prometheus/node-exporter\r\n' >>"$E2E_TEMP/demo/VELMOR/velmor.ini"
-sed -i 's|^Database=[^\r]*|Database=/srv/loja/loja.db|' "$E2E_TEMP/demo/VELMOR/conexoes.ini"
-mkdir -p "$RAIZ/srv/loja"
-cp "$E2E_TEMP/demo/loja.db" "$RAIZ/srv/loja/"
-dentro install -d -o root -g vitrix -m 0750 /etc/xdg/VELMOR
-cp "$E2E_TEMP/demo/VELMOR/velmor.ini" "$E2E_TEMP/demo/VELMOR/conexoes.ini" "$TROCA/"
-dentro install -o root -g vitrix -m 0640 /troca/velmor.ini /troca/conexoes.ini /etc/xdg/VELMOR/
-produto=$(grep -E '^[0-9]{13} .* [0-9]+\.[0-9]{2}$' "$E2E_TEMP/demo/relatorio.txt" | head -n1)
-ausente=$(grep -E '^[0-9]{13} .*localizado' "$E2E_TEMP/demo/relatorio.txt" | awk '{print $1}')
-
-# The only change to the unit: no screen and no input devices here. The sound server gets a null sink
-# whose monitor the test records.
-mkdir -p "$RAIZ/etc/systemd/system/$UNIDADE.d" "$RAIZ/etc/pipewire/pipewire.conf.d"
-printf '[Service]\nEnvironment=WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1\n' \
-    >"$RAIZ/etc/systemd/system/$UNIDADE.d/sem-tela.conf"
-cat >"$RAIZ/etc/pipewire/pipewire.conf.d/pia-nula.conf" <<'FIM'
-context.objects = [
-    { factory = adapter
-      args = { factory.name = support.null-audio-sink node.name = pia-nula media.class = Audio/Sink
-               object.linger = true audio.position = [ FL FR ] priority.session = 2000 } }
-]
-FIM
-dentro systemctl daemon-reload
+conteiner_loja_demo "$2"
+produto=$PRODUTO
+ausente=$AUSENTE
+conteiner_sem_tela
 
 passo "systemctl start: active once the station's waiting screen is up"
 inicio=$(date +%s%N)

@@ -19,13 +19,24 @@ estacao()
     pgrep -f '\\vitrix\.exe$' | head -n1
 }
 
+# Usage: janela_da_estacao <pid>; the station's window, known by the pid that Wine gives it (_NET_WM_PID): the
+# X server may give a new window the id of one gone.
+janela_da_estacao()
+{
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Vitrix de preço$' 2>/dev/null); do
+        [[ "$(xdotool getwindowpid "$id" 2>/dev/null)" == "$1" ]] && echo "$id" && return 0
+    done
+    return 1
+}
+
 # Usage: esperar_reinicio <what ended it> <extended regex of the supervisor's line> <how many such lines by
-# now> <seconds> <old window id> <old station pid>. The supervisor's new station must start within 3 s of
+# now> <seconds> <old station pid>. The supervisor's new station must start within 3 s of
 # its line (its pause is 2 s); records the times from the end to the line, to the new process, to its
 # window and to its waiting screen read.
 esperar_reinicio()
 {
-    local inicio limite nova linha processo janela
+    local inicio limite nova pid_nova linha processo janela
     inicio=$(date +%s%N)
     limite=$((SECONDS + $4))
     until (($(grep -cE -- "$2" "$VITRIX_LOG") >= $3)); do
@@ -33,12 +44,12 @@ esperar_reinicio()
         sleep 0.05
     done
     linha=$(date +%s%N)
-    until nova=$(estacao) && [[ -n "$nova" && "$nova" != "$6" ]]; do
+    until pid_nova=$(estacao) && [[ -n "$pid_nova" && "$pid_nova" != "$5" ]]; do
         (($(date +%s%N) - linha < 3000000000)) || falhar "$1: no new station 3 s after the supervisor's line"
         sleep 0.05
     done
     processo=$(date +%s%N)
-    until nova=$(janela_com_nome "Vitrix de preço") && [[ -n "$nova" && "$nova" != "$5" ]]; do
+    until nova=$(janela_da_estacao "$pid_nova"); do
         ((SECONDS < limite + 20)) || falhar "$1: no new station window"
         sleep 0.1
     done
@@ -75,22 +86,21 @@ sleep 1
 focar "$JANELA"
 antiga=$(estacao)
 xdotool key Escape
-esperar_reinicio "Escape" 'vitrix-quiosque: the station ended with exit code 0; starting it again in 2 s' 1 20 "$JANELA" \
-    "$antiga"
+esperar_reinicio "Escape" 'vitrix-quiosque: the station ended with exit code 0; starting it again in 2 s' 1 20 "$antiga"
 
 passo "the station killed"
 sleep 3
 # Wine reports a process whose Unix process was killed as ended with 0, so only the count tells.
 antiga=$(estacao)
 kill -KILL "$antiga"
-esperar_reinicio "killed" 'the station ended with exit code' 2 20 "$JANELA" "$antiga"
+esperar_reinicio "killed" 'the station ended with exit code' 2 20 "$antiga"
 
 passo "the station stopped: no ping for 8 s"
 sleep 3
 antiga=$(estacao)
 kill -STOP "$antiga"
 esperar_reinicio "stopped" 'vitrix-quiosque: the station did not answer for 8 s; ended it; starting it again in 2 s' \
-    1 30 "$JANELA" "$antiga"
+    1 30 "$antiga"
 
 passo "a store it cannot reach: the fatal box, ended 15 s after the start"
 printf '%s\r\n' '[SQL Server]' 'Servidor=FECHADO' >"$velmor/velmor.ini"
