@@ -9,10 +9,11 @@
 #   conteiner_instalar                  apt-get install of the package, with its recommendations
 #   conteiner_loja_demo <vitrix_demo>   the demo store and its configuration; $PRODUTO, $AUSENTE
 #   conteiner_sem_tela                  the unit's one change: no screen, no input; a null sound sink
-# and reads the session with dentro, como_vitrix, propriedade, capturar (grim), digitar (wtype), estacao.
+# and reads the session with dentro, como_vitrix, propriedade, estacao, and wayland.sh's capturar (grim),
+# digitar (wtype), janela_com_nome and sway_ipc, run in the container.
 # Root only; skips (77) without the tools. The container lends this machine's tty1: one at a time
 # (ctest's RESOURCE_LOCK pacote_vitrix).
-source "$(dirname "${BASH_SOURCE[0]}")/comum.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
 
 UNIDADE=vitrix-quiosque.service
 NSPAWN_PID=""
@@ -126,18 +127,23 @@ encerrar()
     exit "$codigo"
 }
 
-capturar()
+# The session's Wayland display and sway are in the container: wayland.sh's capturar, digitar and sway's
+# windows reach them through the kiosk user there (grim writes to standard output, which comes back here).
+wayland_cliente()
 {
-    local arquivo="$E2E_ARTEFATOS/$E2E_NOME-$1.png"
-    como_vitrix grim /troca/tela.png >/dev/null 2>&1 || falhar "screenshot failed"
-    cp "$TROCA/tela.png" "$arquivo"
-    echo "$arquivo"
+    como_vitrix "$@"
 }
 
-# Each wtype brings its own keymap, and the first key after a new keymap is lost: a Shift goes first.
-digitar()
+wayland_ativo()
 {
-    como_vitrix wtype -k Shift_L -s 60 "$@" || falhar "wtype $* failed"
+    dentro test -S "/run/user/$UID_VITRIX/wayland-1"
+}
+
+sway_ipc()
+{
+    # shellcheck disable=SC2016
+    como_vitrix sh -c 'SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1) exec swaymsg "$@"' \
+        swaymsg "$@"
 }
 
 # The station's process in the container: its id as this machine sees it, empty when none runs.

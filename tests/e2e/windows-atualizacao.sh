@@ -10,26 +10,14 @@
 # to <artifacts>/windows-atualizacao-tempos.txt.
 # Usage: windows-atualizacao.sh <vitrix-<version>-setup.exe> <the installer's files> <vitrix.nsi> <makensis>
 #        <vitrix_demo.exe> <Qt's qoffscreen.dll> <artifacts folder>
-source "$(dirname "$0")/x11.sh"
-command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instalar-dependencias.sh --windows)" >&2; exit 77; }
-e2e_iniciar windows-atualizacao "$7"
+source "$(dirname "$0")/wine.sh"
+exigir_wine
+# The supervisor never ends by itself: whatever ends the test, the prefix's processes go with it.
+wine_iniciar windows-atualizacao "$7"
 localidade_vitrix
 export LC_ALL=$LOCALIDADE_VITRIX
-export WINEPREFIX="$E2E_TEMP/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
-# The supervisor never ends by itself: whatever ends the test, the prefix's processes go with it.
-encerrar_prefixo()
-{
-    local codigo=$?
-    # The screen as the failure left it, before the prefix's windows go.
-    if [[ $codigo -ne 0 && -n "$XVFB_PID" ]]; then capturar antes-de-encerrar >/dev/null 2>&1 || true; fi
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    set +e
-    (exit "$codigo")
-    e2e_encerrar
-}
-trap encerrar_prefixo EXIT
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH QT_PLUGIN_PATH
 
 versao=$(basename "$1")
 versao=${versao#vitrix-}
@@ -166,7 +154,7 @@ mesma_hora()
 }
 
 passo "Wine prefix"
-wineboot -i >/dev/null 2>&1 || falhar "wineboot failed"
+preparar_prefixo
 
 passo "an older version: the same files as 0.9, their times in 2001"
 cp -r "$2" "$E2E_TEMP/arquivos-0.9"

@@ -8,12 +8,11 @@
 # installed as a kiosk (/QUIOSQUE), the supervisor starts at logon, and goes with the uninstaller.
 # Usage: windows-instalador.sh <vitrix-<version>-setup.exe> <vitrix_demo.exe> <Qt's qoffscreen.dll>
 #        <artifacts folder>
-source "$(dirname "$0")/x11.sh"
-command -v wine >/dev/null || { echo "SKIP: wine is not installed (tools/instalar-dependencias.sh --windows)" >&2; exit 77; }
-e2e_iniciar windows-instalador "$4"
-
-export WINEPREFIX="$E2E_TEMP/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM
+source "$(dirname "$0")/wine.sh"
+exigir_wine
+wine_iniciar windows-instalador "$4"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH QT_PLUGIN_PATH
 c="$WINEPREFIX/drive_c"
 instalada="$c/Program Files/Vitrix"
 velmor="$c/ProgramData/VELMOR"
@@ -21,7 +20,7 @@ chave='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vitrix'
 fonte_eventos='HKLM\SYSTEM\CurrentControlSet\Services\EventLog\Application\Vitrix'
 
 passo "Wine prefix"
-wineboot -i >/dev/null 2>&1 || falhar "wineboot failed"
+preparar_prefixo
 
 passo "silent install"
 wine "$1" /S || falhar "the installer ended with exit code $?"
@@ -85,20 +84,15 @@ esperar_texto aguardando 'Passeoproduto' 30
 printf 'start to waiting screen under Wine (OCR-read): %d ms\n' $((($(date +%s%N) - inicio) / 1000000)) |
     tee "$E2E_ARTEFATOS/$E2E_NOME-tempo.txt"
 
-# Wine hands the focus to the window a moment after the X server does; keys before that are lost.
-focar "$janela"
-sleep 1
-focar "$janela"
-xdotool type --delay 20 "$codigo"
-xdotool key Return
+focar_janela_wine "$janela"
+digitar_codigo "$codigo"
 esperar_texto produto "(^|[^0-9])${preco/./[.,]}" 15
 palavra=$(awk '{print $2}' <<<"$linha" | grep -oE '^[A-Za-z]+' || true)
 texto=$(cat "$E2E_ARTEFATOS/$E2E_NOME-produto.txt")
 ((${#palavra} < 4)) || texto_contem "$texto" "$palavra" ||
     falhar "the row should show the product \"$palavra...\"; OCR read: $(tr '\n' ' ' <<<"$texto")"
 
-xdotool type --delay 20 "$ausente"
-xdotool key Return
+digitar_codigo "$ausente"
 esperar_texto mensagem "${ausente}.*localizado" 6 ocr_vermelho
 
 passo "Ctrl+K, a cashier's password: refused, and both the prompt and the refusal in the event log"
@@ -117,11 +111,7 @@ focar "$recusa"
 xdotool key Return
 esperar_janela_sumir "$recusa"
 
-focar "$janela"
-xdotool key Escape
-sleep 1
-focar "$janela"
-xdotool key Escape
+sair_com_escape "$janela"
 esperar_fim 20 0
 
 passo "without velmor.ini"

@@ -53,6 +53,8 @@ encerrar_prefixo()
 wine_encerrar()
 {
     local codigo=$?
+    # The screen as the failure left it, before the prefix's windows go.
+    if [[ $codigo -ne 0 && -n "$XVFB_PID" ]]; then capturar antes-de-encerrar >/dev/null 2>&1 || true; fi
     encerrar_prefixo
     set +e
     (exit "$codigo")

@@ -30,8 +30,10 @@ for documento in "$@"; do
             continue
         fi
         if [[ "$nome" == */* || "$nome" =~ \.[a-z0-9]+$ ]]; then
-            existe_arquivo "$nome" || faltam+=("$documento: $nome: no such file or folder")
-        elif [[ "$nome" =~ ^[A-Za-z_][A-Za-z0-9_:]*$ && ${#nome} -ge 4 ]]; then
+            # A file the station or a tool makes (conexoes.ini) is named in the code.
+            existe_arquivo "$nome" || git grep -qF -- "${nome##*/}" -- ':!*.md' ||
+                faltam+=("$documento: $nome: no such file or folder")
+        elif [[ "$nome" =~ ^[A-Za-z_][A-Za-z0-9_:-]*$ && ${#nome} -ge 4 ]]; then
             grep -qx -- "$nome" <<<"$testes" && continue
             git grep -qw -- "${nome##*::}" -- ':!*.md' || faltam+=("$documento: $nome: named nowhere in the code")
         fi
