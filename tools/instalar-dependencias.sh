@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the station needs, only those missing.
-# Usage: tools/instalar-dependencias.sh [--testes | --windows | --arm64 | --repositorio]
+# Usage: tools/instalar-dependencias.sh [--testes | --windows | --arm64 | --pacotes <package>...]
 # (--testes adds the test tools, the PostgreSQL server, the Wayland compositor and tools the
 # installed-package test drives, PulseAudio for the speech test, clang with libFuzzer for the fuzz
 # targets, debootstrap and systemd-nspawn for the kiosk's test under a real systemd, and Prometheus's node
@@ -8,7 +8,7 @@
 # test's store, QEMU, OVMF and mtools for the disk image booted as a PC, and reprepro, gpg and Python's HTTP
 # server for the apt repository's test; --windows: only what the Windows cross-build and its tests under Wine
 # need; --arm64: only what the arm64 cross-build, its package and its tests under qemu need, the arm64
-# libraries through multiarch; --repositorio: only what the chain's apt repository tool needs, reprepro and gpg)
+# libraries through multiarch)
 set -euo pipefail
 
 pacotes=(build-essential cmake qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc
@@ -34,8 +34,6 @@ if [[ "${1:-}" == "--windows" ]]; then
     pacotes=("${windows[@]}")
 elif [[ "${1:-}" == "--arm64" ]]; then
     pacotes=("${arm64[@]}")
-elif [[ "${1:-}" == "--repositorio" ]]; then
-    pacotes=(reprepro gnupg)
 elif [[ "${1:-}" == "--testes" ]]; then
     pacotes+=(odbc-postgresql postgresql-15 xvfb xdotool x11-utils imagemagick xauth tesseract-ocr
         sway wtype grim qt6-wayland libwayland-dev libxcb1-dev lintian clang libclang-rt-14-dev locales
@@ -44,7 +42,7 @@ elif [[ "${1:-}" == "--testes" ]]; then
         tesseract-ocr-por grub-common reprepro gnupg python3)
 fi
 # --pacotes name...: only the packages named, for the scripts that need a few tools of their own (the Qt and
-# espeak-ng builds for Windows, the disk image, CI's compiler cache).
+# espeak-ng builds for Windows, the disk image, the apt repository, CI's compiler cache).
 if [[ "${1:-}" == "--pacotes" ]]; then
     pacotes=("${@:2}")
 fi

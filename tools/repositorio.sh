@@ -239,5 +239,5 @@ case "$comando" in
     criar | publicar | promover | listar) ;;
     *) uso ;;
 esac
-bash "$raiz/tools/instalar-dependencias.sh" --repositorio
+bash "$raiz/tools/instalar-dependencias.sh" --pacotes reprepro gnupg
 "$comando" "$@"
