@@ -11,8 +11,8 @@
 #   conteiner_sem_tela                  the unit's one change: no screen, no input; a null sound sink
 # and reads the session with dentro, como_vitrix, propriedade, estacao, and wayland.sh's capturar (grim),
 # digitar (wtype), janela_com_nome and sway_ipc, run in the container.
-# Root only; skips (77) without the tools. The container lends this machine's tty1: one at a time
-# (ctest's RESOURCE_LOCK pacote_vitrix).
+# Root only; skips (77) without the tools. The container lends this machine's tty1: one at a time (ctest's
+# RESOURCE_LOCK pacote_vitrix within a run, a lock file across runs).
 source "$(dirname "${BASH_SOURCE[0]}")/wayland.sh"
 
 UNIDADE=vitrix-quiosque.service
@@ -36,6 +36,9 @@ conteiner_preparar()
     exigir_ferramentas debootstrap systemd-nspawn nsenter cpack dpkg-deb tesseract convert flock "$@"
     [[ -c /dev/tty0 && -c /dev/tty1 ]] || { echo "SKIP: no /dev/tty0 and /dev/tty1 to lend the container" >&2; exit 77; }
     e2e_preparar "$nome" "$artefatos"
+    # tty1 is this machine's: a container test of another build or ctest run waits for it.
+    exec {TRAVA_TTY}>/run/lock/vitrix-tty1.lock
+    flock -w 1800 "$TRAVA_TTY" || falhar "another container test has held this machine's tty1 for 30 minutes"
     RAIZ="$E2E_TEMP/raiz"
     TROCA="$E2E_TEMP/troca"
     TEMPOS="$E2E_ARTEFATOS/$E2E_NOME-tempos.txt"
