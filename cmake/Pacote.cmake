@@ -28,7 +28,9 @@ add_custom_target(vitrix_papeis ALL
     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/pacote/changelog.gz ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix.1.gz
     ${CMAKE_CURRENT_BINARY_DIR}/pacote/vitrix-tela.8.gz)
 
-install(PROGRAMS ${VITRIX_PACOTE}/vitrix-quiosque DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vitrix)
+# The kiosk session's compositor, started by vitrix-sessao, and the station's restart loop that it runs.
+install(PROGRAMS ${VITRIX_PACOTE}/vitrix-compositor ${CMAKE_CURRENT_SOURCE_DIR}/quiosque/vitrix-repetidor
+    DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vitrix)
 install(FILES ${VITRIX_PACOTE}/quiosque.sway DESTINATION ${CMAKE_INSTALL_DATADIR}/vitrix)
 # The screen off in the store's closed hours; the hours' check that the kiosk's scripts share.
 install(PROGRAMS ${VITRIX_PACOTE}/vitrix-repouso DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vitrix)

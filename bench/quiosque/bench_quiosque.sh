@@ -12,7 +12,7 @@ source "$(dirname "$0")/../../tools/xvfb.sh"
 demo_exe=$(realpath "$1")
 rodadas=${2:-5}
 [[ $(id -u) -eq 0 ]] || { echo "Run as root: the kiosk session runs as the user vitrix." >&2; exit 1; }
-[[ -x /usr/libexec/vitrix/vitrix-quiosque ]] ||
+[[ -x /usr/libexec/vitrix/vitrix-compositor ]] ||
     { echo "Install the package first: apt-get install ./build-pacote/vitrix_*.deb" >&2; exit 1; }
 for ferramenta in sway swaymsg wtype Xvfb xdotool; do
     command -v "$ferramenta" >/dev/null || { echo "$ferramenta is not installed" >&2; exit 1; }
@@ -85,7 +85,7 @@ rodada_wayland()
     setpriv --reuid=vitrix --regid=vitrix --init-groups env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
         HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_DIRS="$temp/demo" LC_ALL=C.UTF-8 \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman WAYLAND_DEBUG=client \
-        /usr/libexec/vitrix/vitrix-quiosque >"$temp/sessao.log" 2>&1 &
+        /usr/libexec/vitrix/vitrix-compositor >"$temp/sessao.log" 2>&1 &
     sessao_pid=$!
     # Polled without starting a process each time: the polling must not slow the start it times.
     limite=$((SECONDS + 20))

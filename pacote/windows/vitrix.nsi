@@ -5,7 +5,7 @@
 ; Over an installed version (older, the same or newer alike) it installs in place, into the same folder, in the
 ; mode recorded (the uninstall key's "Modo": nenhum, iniciar or quiosque) unless an option asks for another.
 ; The supervisors running are told through the named event EVENTO_ATUALIZACAO: they close their stations,
-; wait while it is set, then start the new version as the logon would (quiosque/main_windows.cpp).
+; wait while it is set, then start the new version as the logon would (quiosque/QuiosqueWindows.cpp).
 ; The configuration (%ProgramData%\VELMOR\velmor.ini) belongs to the store's suite: never installed,
 ; changed or removed here.
 Unicode true

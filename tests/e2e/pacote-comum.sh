@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # The package tests' common part: the Debian package built from this build and installed system-wide with
-# apt-get, and the kiosk session run from it (its supervisor, then the launch script, as the package's user
-# vitrix) on sway's headless backend. Whatever ends a test, the session goes and the package is purged.
+# apt-get, and the kiosk session run from it (its supervisor, then its compositor script, as the package's
+# user vitrix) on sway's headless backend. Whatever ends a test, the session goes and the package is purged.
 # Root only: a test skips (77) without root, without its tools, or when a vitrix package is already
 # installed (a real kiosk is never touched). Sourced by pacote-instalacao.sh, pacote-quiosque.sh and
 # pacote-falhas.sh, which ctest runs one at a time (RESOURCE_LOCK pacote_vitrix).
@@ -56,7 +56,7 @@ encerrar_sessao()
     # The station may be gone already (restarted by the session): that must not stop the clean-up.
     if [[ -n "$ESTACAO_PID" ]]; then kill "$ESTACAO_PID" 2>/dev/null || true; fi
     if [[ -n "$SESSAO_PID" ]]; then
-        # The launch script's loop and whatever station it runs now, the deepest first.
+        # sway, the restart loop and whatever station it runs now, the deepest first.
         for pid in $(descendentes "$SESSAO_PID"); do
             kill "$pid" 2>/dev/null || true
         done
@@ -116,7 +116,7 @@ pid_da_janela()
 }
 
 # Usage: iniciar_sessao <folder given as XDG_CONFIG_DIRS>. The kiosk session as the unit starts it (its
-# supervisor, then the launch script), on the headless backend instead of the screen.
+# supervisor, then its compositor script), on the headless backend instead of the screen.
 iniciar_sessao()
 {
     WAYLAND_PASTA="$E2E_TEMP/runtime"
@@ -130,7 +130,7 @@ iniciar_sessao()
         HOME=/var/lib/vitrix XDG_RUNTIME_DIR="$WAYLAND_PASTA" XDG_CONFIG_DIRS="$1" LC_ALL="$LOCALIDADE_VITRIX" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         ${AVISOS_SOQUETE:+NOTIFY_SOCKET="$AVISOS_SOQUETE" WATCHDOG_USEC=2000000} \
-        /usr/libexec/vitrix/vitrix-sessao /usr/libexec/vitrix/vitrix-quiosque >"$SESSAO_LOG" 2>&1 &
+        /usr/libexec/vitrix/vitrix-sessao /usr/libexec/vitrix/vitrix-compositor >"$SESSAO_LOG" 2>&1 &
     SESSAO_PID=$!
     export WAYLAND_DISPLAY="$WAYLAND_PASTA/wayland-1"
     local limite=$((SECONDS + 20)) janela

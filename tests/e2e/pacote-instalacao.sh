@@ -25,8 +25,8 @@ verificar_instalacao()
 {
     local arquivo
     # The speech module among them: the station loads it from there when Voz or Bip is on.
-    for arquivo in /usr/bin/vitrix /usr/libexec/vitrix/vitrix-quiosque /usr/libexec/vitrix/vitrix-sessao \
-        /usr/share/vitrix/quiosque.sway \
+    for arquivo in /usr/bin/vitrix /usr/libexec/vitrix/vitrix-compositor /usr/libexec/vitrix/vitrix-repetidor \
+        /usr/libexec/vitrix/vitrix-sessao /usr/share/vitrix/quiosque.sway \
         /usr/lib/systemd/system/vitrix-quiosque.service /usr/share/doc/vitrix/copyright \
         /usr/share/doc/vitrix/changelog.gz /usr/share/doc/vitrix/velmor.ini /usr/lib/vitrix/libvitrix_voz.so \
         /usr/share/doc/vitrix/MONITORAMENTO.md /usr/share/doc/vitrix/alertas-vitrix.yml \

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The kiosk session as a store runs it: the Debian package built from this build installed with apt-get,
-# then the session itself (its sway configuration and launch script, as the package's user vitrix) on
-# sway's headless backend, on the demo store: full screen from the start, two scans, an unknown code, Ctrl+K's
-# password prompt and file dialog, Escape twice and the station back, and the watchdog's notifications
-# through the session (the test plays systemd's socket). Typed through the virtual-keyboard protocol
-# (wtype), read through screenshots (grim) and OCR. The package is purged at the end, also on failure.
+# then the session itself (its compositor script, sway configuration and restart loop, as the package's user
+# vitrix) on sway's headless backend, on the demo store: full screen from the start, two scans, an unknown
+# code, Ctrl+K's password prompt and file dialog, Escape twice and the station back, and the watchdog's
+# notifications through the session (the test plays systemd's socket). Typed through the virtual-keyboard
+# protocol (wtype), read through screenshots (grim) and OCR. The package is purged at the end, also on failure.
 # Root only; skips (77) without root, without the tools, or when a vitrix package is already installed.
 # Usage: pacote-quiosque.sh <build folder> <vitrix_demo> <vitrix_ouvinte_avisos> <artifacts folder>
 source "$(dirname "$0")/pacote-comum.sh"
@@ -140,7 +140,7 @@ done
 ESTACAO_PID=$(pid_da_janela "$janela")
 esperar_texto de-volta 'Passeoproduto' 10
 exigir_tela_cheia 1 "the station that came back should be full screen"
-grep -q 'the station ended with exit code 0; starting it again' "$SESSAO_LOG" ||
+grep -q '^vitrix-repetidor: the station ended with exit code 0; starting it again' "$SESSAO_LOG" ||
     falhar "the session's log should say the station ended and starts again: $(tail -n 20 "$SESSAO_LOG")"
 
 passo "watchdog: READY=1 from each station, pings from its event loop, none while it is stopped"

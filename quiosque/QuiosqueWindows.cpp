@@ -1,7 +1,9 @@
-// The Windows kiosk supervisor: starts the station beside it and starts it again 2 s after any end (Escape
-// twice, a crash, a fatal start-up box); ends and restarts a station that never shows its waiting screen or
-// that stops answering, as systemd does with the Linux kiosk session. Each restart goes to the Application
-// event log (source "Vitrix") and to stderr.
+// vitrix-quiosque.exe, the Windows kiosk supervisor, which on Windows is the kiosk mode itself (the Startup
+// shortcut starts it instead of the station): starts the station beside it and starts it again 2 s after any
+// end (Escape twice, a crash, a fatal start-up box); ends and restarts a station that never shows its waiting
+// screen or that stops answering. On Linux those jobs are the restart loop vitrix-repetidor's and systemd's
+// watchdog's; nothing here is vitrix-sessao's. Each restart goes to the Application event log (source
+// "Vitrix") and to stderr.
 //   vitrix-quiosque.exe [/UMAVEZ]
 // /UMAVEZ, the station at logon without the kiosk: the station is started once and not watched, and the
 // supervisor ends with it; it is there to carry the station over an update.

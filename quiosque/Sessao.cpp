@@ -1,5 +1,6 @@
-// The kiosk session's supervisor, the unit's main process: it runs the session (the launch script, then
-// sway or xinit) and stands between it and systemd.
+// vitrix-sessao, the Linux kiosk session's supervisor and the unit's main process: it runs the session
+// (vitrix-compositor, then sway or xinit) and stands between it and systemd. Linux only, and no restart loop:
+// the station's restarts inside the session are vitrix-repetidor's, the session's own are systemd's.
 //   vitrix-sessao <command> [arguments]
 // Why it exists: the unit opens a login session (PAMName=), and logind moves the unit's processes into
 // that session's scope. systemd then takes notifications only from the main process and no longer ends
@@ -183,8 +184,8 @@ bool EsperarAposFalha(int estado, int descritorSinais)
     std::fprintf(stderr,
         "vitrix-sessao: the session ended (%s) before the station reached its waiting screen: the compositor "
         "could not show a screen, or the station could not start. Their own messages are above, in this "
-        "session's journal (journalctl -b -t vitrix-quiosque). A screen whose graphics card has no driver needs "
-        "WLR_RENDERER=pixman, the session's default. Trying again in %lld s.\n",
+        "session's journal (journalctl -b -t vitrix-quiosque). A screen whose graphics card has no driver "
+        "needs WLR_RENDERER=pixman, the session's default. Trying again in %lld s.\n",
         ComoTerminou(estado).c_str(), static_cast<long long>(pausa.count()));
     pollfd espera { descritorSinais, POLLIN, 0 };
     const auto limite = std::chrono::steady_clock::now() + pausa;
