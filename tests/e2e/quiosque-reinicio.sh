@@ -6,6 +6,7 @@
 set -euo pipefail
 temp=$(mktemp -d "${TMPDIR:-/tmp}/vitrix-quiosque-reinicio.XXXXXX")
 repetidor=""
+repetidor_script=$1
 encerrar()
 {
     local codigo=$?
@@ -17,6 +18,26 @@ encerrar()
     exit "$codigo"
 }
 trap encerrar EXIT
+
+# Usage: repetir_ate_o_fim_do_compositor <seconds the compositor lives> [loop arguments]: the loop, with a
+# stand-in compositor, must end within 5 s of it.
+repetir_ate_o_fim_do_compositor()
+{
+    sleep "$1" &
+    local compositor=$! limite
+    shift
+    : >"$temp/inicios"
+    VITRIX_QUIOSQUE_COMPOSITOR=$compositor VITRIX_QUIOSQUE_ESTACAO="$temp/estacao" VITRIX_QUIOSQUE_PAUSA=1 \
+        sh "$repetidor_script" "$@" >"$temp/saida.log" 2>&1 &
+    repetidor=$!
+    wait "$compositor"
+    limite=$((SECONDS + 5))
+    while kill -0 "$repetidor" 2>/dev/null; do
+        ((SECONDS < limite)) || falhar "the loop ${*:+($*) }still runs 5 s after its compositor ended"
+        sleep 0.1
+    done
+    repetidor=""
+}
 falhar()
 {
     echo "FAILED (quiosque-reinicio): $*" >&2
@@ -55,36 +76,12 @@ kill "$repetidor" 2>/dev/null || true
 wait "$repetidor" 2>/dev/null || true
 
 # Once the compositor is gone the loop ends, with no station left running on its own.
-sleep 3 &
-compositor=$!
-: >"$temp/inicios"
-VITRIX_QUIOSQUE_COMPOSITOR=$compositor VITRIX_QUIOSQUE_ESTACAO="$temp/estacao" VITRIX_QUIOSQUE_PAUSA=1 \
-    sh "$1" >"$temp/saida.log" 2>&1 &
-repetidor=$!
-wait "$compositor"
-limite=$((SECONDS + 5))
-while kill -0 "$repetidor" 2>/dev/null; do
-    ((SECONDS < limite)) || falhar "the loop still runs 5 s after its compositor ended"
-    sleep 0.1
-done
-repetidor=""
+repetir_ate_o_fim_do_compositor 3
 inicios=$(wc -l <"$temp/inicios")
 ((inicios >= 2 && inicios <= 5)) || falhar "expected 2 to 5 starts while the compositor ran 3 s, got $inicios"
 echo "== the loop ended with its compositor after $inicios starts"
 
 # Under X (xinit runs it with --x11) the same loop starts the station on Qt's X platform.
-sleep 2 &
-compositor=$!
-: >"$temp/inicios"
-VITRIX_QUIOSQUE_COMPOSITOR=$compositor VITRIX_QUIOSQUE_ESTACAO="$temp/estacao" VITRIX_QUIOSQUE_PAUSA=1 \
-    sh "$1" --x11 >"$temp/saida.log" 2>&1 &
-repetidor=$!
-wait "$compositor"
-limite=$((SECONDS + 5))
-while kill -0 "$repetidor" 2>/dev/null; do
-    ((SECONDS < limite)) || falhar "the loop under X still runs 5 s after its compositor ended"
-    sleep 0.1
-done
-repetidor=""
+repetir_ate_o_fim_do_compositor 2 --x11
 grep -qx 'platform xcb' "$temp/ambiente" || falhar "with --x11 the station should run under X: $(cat "$temp/ambiente")"
 echo "== with --x11 the station ran under X"

@@ -84,17 +84,6 @@ iniciar_supervisor()
     VITRIX_PID=$!
 }
 
-# Usage: janela_da_estacao <pid>; the station's window, known by the pid that Wine gives it (_NET_WM_PID): the
-# X server may give a new window the id of one gone.
-janela_da_estacao()
-{
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Vitrix de preço$' 2>/dev/null); do
-        [[ "$(xdotool getwindowpid "$id" 2>/dev/null)" == "$1" ]] && echo "$id" && return 0
-    done
-    return 1
-}
-
 # Usage: esperar_estacao <label> <pid to differ from, or ""> <seconds>; a station of this prefix running the
 # installed vitrix.exe, under a supervisor running the installed vitrix-quiosque.exe, on its waiting screen.
 # Sets JANELA, ESTACAO and SUPERVISOR.

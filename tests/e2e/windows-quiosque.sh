@@ -19,17 +19,6 @@ estacao()
     pgrep -f '\\vitrix\.exe$' | head -n1
 }
 
-# Usage: janela_da_estacao <pid>; the station's window, known by the pid that Wine gives it (_NET_WM_PID): the
-# X server may give a new window the id of one gone.
-janela_da_estacao()
-{
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Vitrix de preço$' 2>/dev/null); do
-        [[ "$(xdotool getwindowpid "$id" 2>/dev/null)" == "$1" ]] && echo "$id" && return 0
-    done
-    return 1
-}
-
 # Usage: esperar_reinicio <what ended it> <extended regex of the supervisor's line> <how many such lines by
 # now> <seconds> <old station pid>. The supervisor's new station must start within 3 s of
 # its line (its pause is 2 s); records the times from the end to the line, to the new process, to its

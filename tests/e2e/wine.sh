@@ -19,6 +19,7 @@
 #   focar_janela_wine <window id>          the keyboard focus, once Wine has taken it too
 #   digitar_codigo <code> [ms between keys]  the code and Enter, as a scanner types them (20 ms)
 #   sair_com_escape <window id>            Escape twice, the station's way out
+#   janela_da_estacao <pid>                the station's window of that Windows process
 source "$(dirname "${BASH_SOURCE[0]}")/x11.sh"
 
 EMULADOR_WINE="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/wine-emulador.sh"
@@ -109,4 +110,15 @@ sair_com_escape()
     sleep 1
     focar "$1"
     xdotool key Escape
+}
+
+# Usage: janela_da_estacao <pid>; the station's window, known by the pid that Wine gives it (_NET_WM_PID): the
+# X server may give a new window the id of one gone.
+janela_da_estacao()
+{
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Vitrix de preço$' 2>/dev/null); do
+        [[ "$(xdotool getwindowpid "$id" 2>/dev/null)" == "$1" ]] && echo "$id" && return 0
+    done
+    return 1
 }
