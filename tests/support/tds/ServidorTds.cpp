@@ -1,5 +1,7 @@
 #include "tests/support/tds/ServidorTds.h"
 
+#include <algorithm>
+
 #include "tests/support/tds/CanalTds.h"
 #include "tests/support/tds/SessaoTds.h"
 
@@ -9,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -153,13 +156,21 @@ void ServidorTds::FalharConsultas(const QString& texto, const QString& tabela)
     m_Estado->FalhaTabela = tabela.toLower();
 }
 
+// Returns once each dropped socket is closed, as a server that went down leaves it: a client that writes
+// afterwards meets a reset, whatever the load on the machine (a socket only shut down takes the write and
+// answers with an end of file, which FreeTDS reports in other words).
 void ServidorTds::DerrubarConexoes()
 {
-    std::lock_guard<std::mutex> trava(m_Estado->Trava);
-    for (int soquete : m_Estado->Soquetes)
+    std::unique_lock<std::mutex> trava(m_Estado->Trava);
+    const QList<int> derrubados = m_Estado->Soquetes;
+    for (int soquete : derrubados)
         ::shutdown(soquete, SHUT_RDWR);
     ++m_Estado->Derrubadas;
     m_Estado->Mudou.notify_all();
+    m_Estado->Mudou.wait_for(trava, 5s, [&] {
+        return std::none_of(derrubados.begin(), derrubados.end(),
+            [&](int soquete) { return m_Estado->Soquetes.contains(soquete); });
+    });
 }
 
 void ServidorTds::RecusarConexoes()
@@ -302,4 +313,5 @@ void ServidorTds::Atender(int soquete, int numero)
     std::lock_guard<std::mutex> trava(m_Estado->Trava);
     m_Estado->Soquetes.removeOne(soquete);
     ::close(soquete);
+    m_Estado->Mudou.notify_all();
 }
