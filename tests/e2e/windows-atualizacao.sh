@@ -236,13 +236,8 @@ printf 'kiosk -> station at logon, %s over itself: to the waiting screen read %5
     "$(milissegundos_desde "$inicio")" | tee -a "$TEMPOS"
 
 passo "Escape twice: the station ends, and the unwatched supervisor with it"
-focar "$JANELA"
-sleep 1
-focar "$JANELA"
-xdotool key Escape
-sleep 1
-focar "$JANELA"
-xdotool key Escape
+focar_janela_wine "$JANELA"
+sair_com_escape "$JANELA"
 esperar_nenhum "after Escape twice under /UMAVEZ" 20
 cat "$TEMPOS"
 passo "passed"
